@@ -1,0 +1,64 @@
+#include "platform/time/Clock.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include "platform/time/RealClock.h"
+
+namespace platform {
+
+namespace {
+std::unique_ptr<Clock>& slot() {
+    static std::unique_ptr<Clock> clock;
+    return clock;
+}
+}  // namespace
+
+Clock& Clock::instance() {
+    auto& clock = slot();
+    if (!clock) clock = std::make_unique<RealClock>();
+    return *clock;
+}
+
+void Clock::install(std::unique_ptr<Clock> clock) { slot() = std::move(clock); }
+
+int Clock::localOffsetSeconds(std::int64_t wallSeconds) const {
+    return QDateTime::fromSecsSinceEpoch(wallSeconds).offsetFromUtc();
+}
+
+Timer& Timer::operator=(Timer&& other) noexcept {
+    if (this != &other) {
+        stop();
+        _id = other._id;
+        other._id = 0;
+    }
+    return *this;
+}
+
+void Timer::start(std::int64_t ms, std::function<void()> fn) {
+    stop();
+    // Clear our id before the callback runs, so the callback may restart this timer.
+    _id = Clock::instance().setTimeout(ms, [this, fn = std::move(fn)] {
+        _id = 0;
+        fn();
+    });
+}
+
+void Timer::startInterval(std::int64_t ms, std::function<void()> fn) {
+    stop();
+    _id = Clock::instance().setInterval(ms, std::move(fn));
+}
+
+void Timer::startFrames(std::function<void(std::int64_t)> fn) {
+    stop();
+    _id = Clock::instance().onFrame(std::move(fn));
+}
+
+void Timer::stop() {
+    if (_id != 0) Clock::instance().cancel(_id);
+    _id = 0;
+}
+
+bool Timer::isActive() const { return _id != 0 && Clock::instance().isActive(_id); }
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#include "platform/time/ManualClock.h"
+
+#include <limits>
+
+namespace platform {
+
+ManualClock::ManualClock(std::int64_t wallStartMs) : _wallStart(wallStartMs) {}
+
+TimerId ManualClock::add(Entry entry) {
+    TimerId id = _next++;
+    _timers.emplace(id, std::move(entry));
+    return id;
+}
+
+TimerId ManualClock::setTimeout(std::int64_t ms, std::function<void()> fn) {
+    return add({.due = _now + std::max<std::int64_t>(ms, 0), .fn = std::move(fn)});
+}
+
+TimerId ManualClock::setInterval(std::int64_t ms, std::function<void()> fn) {
+    std::int64_t step = std::max<std::int64_t>(ms, 1);
+    return add({.due = _now + step, .interval = step, .fn = std::move(fn)});
+}
+
+TimerId ManualClock::onFrame(std::function<void(std::int64_t)> fn) {
+    return add({.due = _now + kFrameIntervalMs,
+                .interval = kFrameIntervalMs,
+                .lastFire = _now,
+                .frame = true,
+                .frameFn = std::move(fn)});
+}
+
+void ManualClock::cancel(TimerId id) { _timers.erase(id); }
+
+bool ManualClock::isActive(TimerId id) const { return _timers.count(id) != 0; }
+
+void ManualClock::advance(std::int64_t ms) {
+    const std::int64_t target = _now + std::max<std::int64_t>(ms, 0);
+    for (;;) {
+        // Earliest due timer; ties fire in the order they were set.
+        TimerId nextId = 0;
+        std::int64_t nextDue = std::numeric_limits<std::int64_t>::max();
+        for (const auto& [id, entry] : _timers) {
+            if (entry.due < nextDue) {
+                nextDue = entry.due;
+                nextId = id;
+            }
+        }
+        if (nextId == 0 || nextDue > target) break;
+        _now = nextDue;
+        Entry& entry = _timers.at(nextId);
+        if (entry.interval == 0) {
+            auto fn = std::move(entry.fn);
+            _timers.erase(nextId);
+            fn();
+            continue;
+        }
+        entry.due += entry.interval;
+        if (entry.frame) {
+            std::int64_t elapsed = _now - entry.lastFire;
+            entry.lastFire = _now;
+            auto fn = entry.frameFn;  // a copy: the callback may cancel its own timer
+            fn(elapsed);
+        } else {
+            auto fn = entry.fn;
+            fn();
+        }
+    }
+    _now = target;
+}
+
+}  // namespace platform
