@@ -139,3 +139,26 @@ TEST_F(ExecuteTest, FailuresComeBackAsResults) {
     EXPECT_TRUE(empty.ok);
     EXPECT_FALSE(empty.data.has_value());
 }
+
+TEST(ObjectToModel, TurnsServerRowsIntoLogRecords) {
+    const QVariantMap courseRow{
+        {"courseId", "5"}, {"listen", 3.7}, {"score", "high"}, {"createTime", "1767225600"}};
+    const std::optional<LogRecord> course = DataManager::objectToModel(courseRow, "course_log");
+    ASSERT_TRUE(course.has_value());
+    const CourseLog& log = std::get<CourseLog>(*course);
+    EXPECT_EQ(log.courseId, 5);
+    EXPECT_EQ(log.listen, 3);
+    EXPECT_EQ(log.score, 0);      // not a number
+    EXPECT_EQ(log.bestScore, 0);  // missing, and so set
+    EXPECT_EQ(log.createTime, 1767225600);
+
+    const std::optional<LogRecord> day =
+        DataManager::objectToModel({{"courseId", 5}, {"courseName", "Lesson 1"}}, "course_log_day");
+    ASSERT_TRUE(day.has_value());
+    EXPECT_EQ(std::get<CourseLogDay>(*day).courseName, "Lesson 1");
+    EXPECT_FALSE(std::get<CourseLogDay>(*day).coursePage.has_value());
+
+    EXPECT_TRUE(std::holds_alternative<SentenceLog>(*DataManager::objectToModel({}, "sentence_log")));
+    EXPECT_TRUE(std::holds_alternative<UnitLog>(*DataManager::objectToModel({}, "unit_log")));
+    EXPECT_FALSE(DataManager::objectToModel(courseRow, "student").has_value());
+}

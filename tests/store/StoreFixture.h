@@ -12,6 +12,7 @@
 #include "manager/DataManager.h"
 #include "manager/StateManager.h"
 #include "manager/UiManager.h"
+#include "util/Util.h"
 
 // A fresh storage folder with the primary edition's seeded database copied in, on a manual clock.
 class StoreFixture : public ::testing::Test {

@@ -183,7 +183,7 @@ SqlStatement DataManager::upsertSql(const QString& table, const Fields& fields, 
     QStringList assignments;
     for (const auto& field : fields) assignments << field.first + " = excluded." + field.first;
     statement.text +=
-        " ON CONFLICT(" + keyColumn + ") DO UPDATE SET " + assignments.join(", ") + " RETURNING rowid";
+        " ON CONFLICT(" + keyColumn + ") DO UPDATE SET " + assignments.join(", ") + " RETURNING rowid AS rowid";
     return statement;
 }
 
