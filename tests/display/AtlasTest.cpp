@@ -7,6 +7,8 @@
 #include "platform/display/TextureAtlas.h"
 #include "platform/log/Log.h"
 
+#include "Printers.h"
+
 using namespace platform;
 
 namespace {

@@ -8,6 +8,8 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 
+#include "Printers.h"
+
 using namespace platform;
 
 TEST(Stage, ScreenshotIsDeviceSizedWithLayersInOrderAndTheOverlayOnTop) {

@@ -5,6 +5,8 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 
+#include "Printers.h"
+
 using namespace platform;
 
 namespace {

@@ -103,6 +103,14 @@ void DisplayObject::setHeight(double height) {
     setScaleY((_scaleY < 0 ? -1 : 1) * height / unscaled);
 }
 
+double DisplayObject::localWidth(double width) const {
+    return std::max(0.0, width) / (_scaleX != 0 ? std::abs(_scaleX) : 1.0);
+}
+
+double DisplayObject::localHeight(double height) const {
+    return std::max(0.0, height) / (_scaleY != 0 ? std::abs(_scaleY) : 1.0);
+}
+
 void DisplayObject::setSize(double width, double height) {
     setWidth(width);
     setHeight(height);

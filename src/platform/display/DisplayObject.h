@@ -129,10 +129,6 @@ public:
 
     std::weak_ptr<const void> lifetimeToken() const { return _lifetime; }
 
-    // Whether an embedded widget item of this object holds the keyboard focus (a text input); the
-    // stage keeps the focus when a touch begins on such an object.
-    virtual bool ownsFocusItem(const QGraphicsItem* item) const { return false; }
-
 protected:
     // Called each time the object joins a stage (parents before children); onFirstAddedToStage only
     // the first time, before onAddedToStage. Screens build themselves in the first.
@@ -141,10 +137,17 @@ protected:
     // Called each time the object leaves the stage, while it is still attached.
     virtual void onRemovedFromStage() {}
 
+    // The stage's keyboard focus left this object (a touch began elsewhere, or another took it).
+    virtual void onFocusLost() {}
+
     // The object's own drawing, in local coordinates; children draw themselves above it.
     virtual QRectF contentRect() const { return {}; }
     virtual void paintContent(QPainter& painter) {}
     virtual bool hitsContent(QPointF local) const { return contentRect().contains(local); }
+    // A size given in the parent's space as the object's own, for leaves that resize themselves.
+    double localWidth(double width) const;
+    double localHeight(double height) const;
+
     // Subclasses call this after their content rect or look changed.
     void contentChanged();
 

@@ -8,12 +8,6 @@
 
 namespace platform {
 
-namespace {
-double unscale(double size, double scale) {
-    return std::max(0.0, size) / (scale != 0 ? std::abs(scale) : 1.0);
-}
-}  // namespace
-
 Image::Image(TextureRegion region) : _region(std::move(region)), _size(_region.size()) {
     contentChanged();
 }
@@ -44,13 +38,13 @@ void Image::setSmoothing(bool smooth) {
 }
 
 void Image::setWidth(double width) {
-    _size.setWidth(unscale(width, scaleX()));
+    _size.setWidth(localWidth(width));
     _sized = true;
     contentChanged();
 }
 
 void Image::setHeight(double height) {
-    _size.setHeight(unscale(height, scaleY()));
+    _size.setHeight(localHeight(height));
     _sized = true;
     contentChanged();
 }

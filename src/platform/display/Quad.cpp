@@ -17,12 +17,12 @@ void Quad::setColor(quint32 rgb) {
 }
 
 void Quad::setWidth(double width) {
-    _width = std::max(0.0, width) / (scaleX() != 0 ? std::abs(scaleX()) : 1);
+    _width = localWidth(width);
     contentChanged();
 }
 
 void Quad::setHeight(double height) {
-    _height = std::max(0.0, height) / (scaleY() != 0 ? std::abs(scaleY()) : 1);
+    _height = localHeight(height);
     contentChanged();
 }
 

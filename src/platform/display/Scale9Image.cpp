@@ -36,12 +36,12 @@ std::vector<Slice> Scale9Image::slices() const {
 }
 
 void Scale9Image::setWidth(double width) {
-    _size.setWidth(std::max(0.0, width) / (scaleX() != 0 ? std::abs(scaleX()) : 1.0));
+    _size.setWidth(localWidth(width));
     contentChanged();
 }
 
 void Scale9Image::setHeight(double height) {
-    _size.setHeight(std::max(0.0, height) / (scaleY() != 0 ? std::abs(scaleY()) : 1.0));
+    _size.setHeight(localHeight(height));
     contentChanged();
 }
 

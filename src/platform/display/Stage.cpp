@@ -10,14 +10,6 @@ namespace platform {
 
 namespace {
 constexpr double kOverlayZ = 1e9;
-
-// The focused text input loses the keyboard when the finger lands anywhere else.
-bool keepsFocus(const DisplayObject* target, const QGraphicsItem* focus) {
-    if (!focus) return true;
-    for (; target; target = target->parent())
-        if (target->ownsFocusItem(focus)) return true;
-    return false;
-}
 }  // namespace
 
 Stage::Stage(double width, double height, double deviceScale)
@@ -86,7 +78,8 @@ void Stage::injectTouch(TouchPhase phase, QPointF stagePoint) {
         _touch._startPosition = _touch._previousPosition = _touch._position = stagePoint;
         _touch._target = WeakRef<DisplayObject>(hitTest(stagePoint));
         _touching = true;
-        if (!keepsFocus(_touch.target(), _scene->focusItem())) _scene->clearFocus();
+        DisplayObject* focus = _focus.get();
+        if (focus && !focus->contains(_touch.target())) setFocus(nullptr);
     } else {
         if (!_touching) return;
         _touch._previousPosition = _touch._position;
@@ -95,6 +88,13 @@ void Stage::injectTouch(TouchPhase phase, QPointF stagePoint) {
     _touch._phase = phase;
     if (phase == TouchPhase::Ended) _touching = false;
     dispatch();
+}
+
+void Stage::setFocus(DisplayObject* object) {
+    DisplayObject* old = _focus.get();
+    if (old == object) return;
+    _focus = WeakRef<DisplayObject>(object);
+    if (old) old->onFocusLost();
 }
 
 void Stage::dispatch() {

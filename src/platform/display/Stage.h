@@ -41,6 +41,11 @@ public:
     void injectTouch(TouchPhase phase, QPointF stagePoint);
     bool isTouching() const { return _touching; }
 
+    // The object holding the keyboard focus (a text input). A touch that begins outside it, or a
+    // new holder, takes the focus away and tells the old holder (onFocusLost).
+    DisplayObject* focus() const { return _focus.get(); }
+    void setFocus(DisplayObject* object);
+
     // The stage as the device shows it, deviceSize() pixels.
     QImage render() const;
 
@@ -67,6 +72,7 @@ private:
     quint32 _color = 0x000000;
     Touch _touch;
     bool _touching = false;
+    WeakRef<DisplayObject> _focus;
 };
 
 }  // namespace platform

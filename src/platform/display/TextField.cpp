@@ -60,12 +60,12 @@ void TextField::setWordWrap(bool wrap) {
 }
 
 void TextField::setWidth(double width) {
-    _boxWidth = std::max(0.0, width) / (scaleX() != 0 ? std::abs(scaleX()) : 1.0);
+    _boxWidth = localWidth(width);
     invalidate();
 }
 
 void TextField::setHeight(double height) {
-    _boxHeight = std::max(0.0, height) / (scaleY() != 0 ? std::abs(scaleY()) : 1.0);
+    _boxHeight = localHeight(height);
     invalidate();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "platform/display/Stage.h"
 
@@ -21,7 +22,12 @@ DisplayView::DisplayView(Stage& stage, QWidget* parent)
 
 void DisplayView::resizeEvent(QResizeEvent* event) {
     QGraphicsView::resizeEvent(event);
-    fitInView(scene()->sceneRect(), Qt::KeepAspectRatio);
+    // fitInView leaves a margin; the phone's screen should fill the window exactly.
+    QRectF area = scene()->sceneRect();
+    if (area.isEmpty()) return;
+    double scale = std::min(viewport()->width() / area.width(), viewport()->height() / area.height());
+    setTransform(QTransform::fromScale(scale, scale));
+    centerOn(area.center());
 }
 
 QPointF DisplayView::stagePoint(const QMouseEvent* event) const {
