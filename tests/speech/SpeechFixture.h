@@ -25,6 +25,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(_root.isValid());
         platform::Storage::setRoot(_root.path());
+        _installDir = platform::Storage::installDir();
         auto clock = std::make_unique<platform::ManualClock>();
         manual = clock.get();
         platform::Clock::install(std::move(clock));
@@ -35,6 +36,7 @@ protected:
     void TearDown() override {
         platform::SpeechEngine::resetDefault();
         platform::AudioOutput::setDeviceAllowed(true);
+        platform::Storage::setInstallDir(_installDir);
     }
 
     Engine& installEngine(Engine::Script script) {
@@ -54,4 +56,5 @@ protected:
 
 private:
     QTemporaryDir _root;
+    QString _installDir;
 };
