@@ -6,6 +6,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/storage/Storage.h"
+
 #include "manager/StateManager.h"
 #include "view/question/Enum/EnumQuestionType.h"
 
@@ -22,7 +23,9 @@ int spokenScore(const QString& userAnswer) {
     return static_cast<int>(std::clamp(std::trunc(value), -1.0e9, 1.0e9));
 }
 
-QString entryTestId(const QString& entry) { return entry.section('_', 0, 0); }
+QString entryTestId(const QString& entry) {
+    return entry.section('_', 0, 0);
+}
 
 void storeResumeList(const QStringList& entries) {
     StateManager::setLastDoTestQuestionIndexList(
@@ -86,14 +89,18 @@ QList<int> QuestionManager::getRandom(int low, int high) {
     return result;
 }
 
-QString QuestionManager::NumtoLetter(int i) { return QString(QChar(static_cast<char16_t>(64 + i))); }
+QString QuestionManager::NumtoLetter(int i) {
+    return QString(QChar(static_cast<char16_t>(64 + i)));
+}
 
 int QuestionManager::LettertoNum(const QString& letter) {
     if (letter.isEmpty()) return 0;
     return letter.at(0).toUpper().unicode() - 64;
 }
 
-QString QuestionManager::convertArraryToString(const QStringList& list) { return list.join('|'); }
+QString QuestionManager::convertArraryToString(const QStringList& list) {
+    return list.join('|');
+}
 
 QStringList QuestionManager::removeEnmptyFromArrary(const QStringList& list) {
     QStringList result;
@@ -133,7 +140,9 @@ bool QuestionManager::hasImage(const QString& text) {
     return lower.contains(QStringLiteral(".jpg")) || lower.contains(QStringLiteral(".png"));
 }
 
-bool QuestionManager::isFileExist(const QString& file) { return platform::Storage::exists(file); }
+bool QuestionManager::isFileExist(const QString& file) {
+    return platform::Storage::exists(file);
+}
 
 int QuestionManager::getTotalQuestionRequiredScore(const QuestionList& questions) {
     return static_cast<int>(std::count_if(questions.begin(), questions.end(), [](const auto& question) {
@@ -227,10 +236,11 @@ void QuestionManager::deleteCurrentTestIndex(int testId) {
 }
 
 QString QuestionManager::getTestRecordPath(int questionId) {
-    const QStringList parts = {QString::number(StateManager::curriculumId), QString::number(StateManager::bookId),
-                               QString::number(StateManager::unitId), QString::number(StateManager::testId),
-                               QString::number(questionId)};
-    return platform::Storage::storagePath(QStringLiteral("record/") + parts.join('-') + QStringLiteral(".wav"));
+    const QStringList parts = {QString::number(StateManager::curriculumId),
+                               QString::number(StateManager::bookId), QString::number(StateManager::unitId),
+                               QString::number(StateManager::testId), QString::number(questionId)};
+    return platform::Storage::storagePath(QStringLiteral("record/") + parts.join('-') +
+                                          QStringLiteral(".wav"));
 }
 
 void QuestionManager::deleteCurrentTestUserSound() {
