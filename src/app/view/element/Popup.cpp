@@ -49,7 +49,7 @@ Popup::Popup(const QString& msg, std::vector<std::unique_ptr<platform::Button>> 
 
     if (_type == kProgress) {
         auto bar = std::make_unique<ProgressBar>(0);
-        bar->setPosition((_panelWidth - 374) / 2, kMessageY + _messageField->height() + 20);
+        bar->setPosition((_panelWidth - 374) / 2, kMessageY + _messageField->height() + 10);
         _progressBar = addChild(std::move(bar));
     } else if (_type == kPassword) {
         buildPasswordForm();
