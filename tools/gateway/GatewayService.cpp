@@ -5,7 +5,9 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "platform/time/Clock.h"
@@ -260,6 +262,12 @@ GatewayService::GatewayService(Database& db, const QString& packagesDir, const Q
 bool GatewayService::createSchema() {
     std::lock_guard lock(_mutex);
     return _db.script(kSchema);
+}
+
+bool GatewayService::isFresh() {
+    std::lock_guard lock(_mutex);
+    auto rows = _db.query("SELECT (SELECT COUNT(*) FROM member) + (SELECT COUNT(*) FROM school) AS n");
+    return rows && (*rows)[0]["n"].toInt() == 0;
 }
 
 std::int64_t GatewayService::now() const {

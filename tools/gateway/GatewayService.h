@@ -22,6 +22,8 @@ public:
     GatewayService& operator=(const GatewayService&) = delete;
 
     bool createSchema();
+    // No accounts and no schools yet: sample data may go in.
+    bool isFresh();
 
     // The answer to one call; nothing when the service has no such operation.
     std::optional<platform::AmfValue> handle(const QString& operation, const platform::AmfValue& argument);

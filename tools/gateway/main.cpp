@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     const QString baseUrl = QStringLiteral("http://%1:%2").arg(parser.value(host)).arg(boundPort);
     gateway::GatewayService service(database, parser.value(packages), baseUrl);
     if (!service.createSchema()) return fail(QStringLiteral("cannot create the schema"));
-    if (parser.isSet(sample) || parser.isSet(sampleFile)) {
+    // A stored database that already holds data is not seeded twice.
+    if ((parser.isSet(sample) || parser.isSet(sampleFile)) && service.isFresh()) {
         QString error;
         if (!gateway::seedSample(service, parser.value(sampleFile), parser.value(regions), &error))
             return fail(error);

@@ -29,10 +29,12 @@ void HttpDownload::start() {
         failLater(QStringLiteral("the network is off"));
         return;
     }
+    QNetworkRequest request(_url);
+    // Unencoded, so that the announced length counts the bytes that reach the file.
+    request.setRawHeader("Accept-Encoding", "identity");
     _manager = new QNetworkAccessManager();
-    _reply = _manager->get(QNetworkRequest(_url));
+    _reply = _manager->get(request);
     connect(_reply, &QNetworkReply::readyRead, this, &HttpDownload::onReadyRead);
-    connect(_reply, &QNetworkReply::downloadProgress, this, &HttpDownload::onProgress);
     connect(_reply, &QNetworkReply::finished, this, &HttpDownload::onReplyFinished);
 }
 
@@ -83,11 +85,9 @@ void HttpDownload::onReadyRead() {
         return;
     }
     _written += chunk.size();
-}
-
-void HttpDownload::onProgress(qint64 received, qint64 total) {
-    if (!_running || httpStatus() != 200) return;
-    emit progress(received, total < 0 ? 0 : total);
+    // Reported per piece written (Qt's own progress signal is throttled and may stay silent).
+    const qint64 total = _reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (!chunk.isEmpty()) emit progress(_written, total > 0 ? total : 0);  // last: a handler may cancel
 }
 
 void HttpDownload::onReplyFinished() {
@@ -101,8 +101,9 @@ void HttpDownload::onReplyFinished() {
         fail(status, _reply->errorString());
         return;
     }
+    const QPointer<HttpDownload> self(this);
     onReadyRead();  // whatever is still buffered
-    if (!_running) return;
+    if (!self || !_running) return;
     // An empty body still makes a file.
     if (!_file.isOpen() && !_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         fail(200, QStringLiteral("cannot write %1: %2").arg(_file.fileName(), _file.errorString()));

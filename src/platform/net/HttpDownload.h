@@ -48,7 +48,6 @@ signals:
 private:
     int httpStatus() const;
     void onReadyRead();
-    void onProgress(qint64 received, qint64 total);
     void onReplyFinished();
     void fail(int httpStatus, const QString& error);
     void failLater(const QString& error);
