@@ -1,0 +1,8 @@
+#include "manager/ServiceManager.h"
+
+namespace app {
+
+bool ServiceManager::hasOpenCall() { return false; }
+void ServiceManager::closeOpenCall() {}
+
+}  // namespace app
