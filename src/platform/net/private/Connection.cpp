@@ -21,7 +21,9 @@ QNetworkReply* Connection::post(const QNetworkRequest& request, const QByteArray
     return _reply;
 }
 
-QNetworkReply* Connection::reply() const { return _reply; }
+QNetworkReply* Connection::reply() const {
+    return _reply;
+}
 
 void Connection::close() {
     if (_reply) {
