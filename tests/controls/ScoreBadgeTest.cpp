@@ -5,7 +5,7 @@
 
 using app::PracticeItemScore;
 
-class ScoreTest : public ControlsFixture {
+class ScoreBadgeTest : public ControlsFixture {
 protected:
     static QString text(const PracticeItemScore& badge) {
         for (int i = 0; i < badge.numChildren(); ++i)
@@ -14,7 +14,7 @@ protected:
     }
 };
 
-TEST_F(ScoreTest, BadgeIsMadeHiddenWhenFirstAdded) {
+TEST_F(ScoreBadgeTest, BadgeIsMadeHiddenWhenFirstAdded) {
     auto badge = std::make_unique<PracticeItemScore>();
     badge->show(85);  // too early: nothing to show yet
     EXPECT_EQ(badge->numChildren(), 0);
@@ -23,7 +23,7 @@ TEST_F(ScoreTest, BadgeIsMadeHiddenWhenFirstAdded) {
     EXPECT_FALSE(added->visible());
 }
 
-TEST_F(ScoreTest, ColourBandFollowsTheScoreAndOddScoresKeepTheLastBand) {
+TEST_F(ScoreBadgeTest, ColourBandFollowsTheScoreAndOddScoresKeepTheLastBand) {
     const struct {
         int score;
         QStringList backgrounds;
@@ -48,7 +48,7 @@ TEST_F(ScoreTest, ColourBandFollowsTheScoreAndOddScoresKeepTheLastBand) {
     }
 }
 
-TEST_F(ScoreTest, ScoreTextIsWhiteAndCentredOnTheBadge) {
+TEST_F(ScoreBadgeTest, ScoreTextIsWhiteAndCentredOnTheBadge) {
     auto* badge = add<PracticeItemScore>();
     badge->show(85);
     platform::TextField* field = nullptr;

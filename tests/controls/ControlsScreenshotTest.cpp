@@ -11,7 +11,7 @@
 
 using namespace app;
 
-using ScreenshotTest = ControlsFixture;
+using ControlsScreenshotTest = ControlsFixture;
 
 namespace {
 bool near(QColor a, QColor b) {
@@ -21,7 +21,7 @@ bool near(QColor a, QColor b) {
 }  // namespace
 
 // Two rows of a page: running and scoring on top, paused, idle and the three badge bands below.
-TEST_F(ScreenshotTest, ControlsOnAPage) {
+TEST_F(ControlsScreenshotTest, ControlsOnAPage) {
     stage->setStageSize(640, 280);
     stage->setColor(0xFFFFFF);
     auto* page = add<platform::Sprite>();

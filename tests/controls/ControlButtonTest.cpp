@@ -14,7 +14,7 @@ using app::PracticeItemOriginalButton;
 using app::PracticeItemRecordButton;
 using app::PracticeItemUserButton;
 
-using ButtonTest = ControlsFixture;
+using ControlButtonTest = ControlsFixture;
 
 namespace {
 template <class Button>
@@ -35,7 +35,7 @@ void runSteps(Button& button, const std::vector<Step<Button>>& steps) {
 }
 }  // namespace
 
-TEST_F(ButtonTest, OriginalSoundButtonShowsOneFaceAtATime) {
+TEST_F(ControlButtonTest, OriginalSoundButtonShowsOneFaceAtATime) {
     using B = PracticeItemOriginalButton;
     runSteps<B>(*add<B>(),
                 {
@@ -48,7 +48,7 @@ TEST_F(ButtonTest, OriginalSoundButtonShowsOneFaceAtATime) {
                 });
 }
 
-TEST_F(ButtonTest, OwnRecordingButtonShowsOneFaceAtATime) {
+TEST_F(ControlButtonTest, OwnRecordingButtonShowsOneFaceAtATime) {
     using B = PracticeItemUserButton;
     runSteps<B>(*add<B>(),
                 {
@@ -61,7 +61,7 @@ TEST_F(ButtonTest, OwnRecordingButtonShowsOneFaceAtATime) {
                 });
 }
 
-TEST_F(ButtonTest, RecordButtonGoesFromRecordingThroughScoringBackToIdle) {
+TEST_F(ControlButtonTest, RecordButtonGoesFromRecordingThroughScoringBackToIdle) {
     using B = PracticeItemRecordButton;
     auto* button = add<B>();
     runSteps<B>(*button, {
@@ -82,7 +82,7 @@ TEST_F(ButtonTest, RecordButtonGoesFromRecordingThroughScoringBackToIdle) {
     EXPECT_EQ(clock->pendingCount(), 0u) << "ring and dots stopped";
 }
 
-TEST_F(ButtonTest, ScoringOverlayAndItsDotsBounceEveryHundredMilliseconds) {
+TEST_F(ControlButtonTest, ScoringOverlayAndItsDotsBounceEveryHundredMilliseconds) {
     auto* button = add<PracticeItemRecordButton>();
     button->showPingfen();
     auto* overlay = button->childByName("pingfen");
@@ -124,7 +124,7 @@ TEST_F(ButtonTest, ScoringOverlayAndItsDotsBounceEveryHundredMilliseconds) {
     EXPECT_EQ(clock->pendingCount(), 1u);
 }
 
-TEST_F(ButtonTest, AvatarFaceIsThePupilsPictureWithTheArrowOnceLoaded) {
+TEST_F(ControlButtonTest, AvatarFaceIsThePupilsPictureWithTheArrowOnceLoaded) {
     const QString fixture = QStringLiteral(ORVANE_FIXTURES_DIR "/controls/avatar-60x48.png");
     const QString missing = QStringLiteral(ORVANE_FIXTURES_DIR "/controls/no-such-avatar.png");
     const QString packaged = platform::Storage::installPath("assets/avatar.png");
@@ -173,7 +173,7 @@ TEST_F(ButtonTest, AvatarFaceIsThePupilsPictureWithTheArrowOnceLoaded) {
 }
 
 // A released control has no run, no dots and no pending load left to call it.
-TEST_F(ButtonTest, ReleasedControlsLeaveNoTimerBehind) {
+TEST_F(ControlButtonTest, ReleasedControlsLeaveNoTimerBehind) {
     auto* original = add<PracticeItemOriginalButton>();
     auto* record = add<PracticeItemRecordButton>();
     auto* user = add<PracticeItemUserButton>();  // its avatar load still queued
@@ -195,7 +195,7 @@ TEST_F(ButtonTest, ReleasedControlsLeaveNoTimerBehind) {
     EXPECT_EQ(position(), held);
 }
 
-TEST_F(ButtonTest, DisposedButtonIgnoresLaterCalls) {
+TEST_F(ControlButtonTest, DisposedButtonIgnoresLaterCalls) {
     auto* button = add<PracticeItemRecordButton>();
     button->showPingfen();
     button->dispose();
