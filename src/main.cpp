@@ -11,6 +11,7 @@
 #include "platform/display/desktop/DisplayView.h"
 #include "platform/native/Device.h"
 #include "platform/storage/Storage.h"
+#include "platform/time/Clock.h"
 
 namespace {
 // Paints through the view and reports the first frame once, for the start-up benchmark.
@@ -62,7 +63,9 @@ int main(int argc, char** argv) {
     QCommandLineOption root("root", "Folder holding the app's storage and documents.", "dir");
     QCommandLineOption firstFrameExit("first-frame-exit",
                                       "Print \"first-frame\" when the first frame is drawn and quit.");
-    parser.addOptions({device, manufacturer, root, firstFrameExit});
+    QCommandLineOption screenshot("screenshot", "Write the window to this PNG file after --after ms, then quit.", "file");
+    QCommandLineOption after("after", "Milliseconds before the screenshot (default 1500).", "ms", "1500");
+    parser.addOptions({device, manufacturer, root, firstFrameExit, screenshot, after});
     parser.process(application);
 
     if (parser.isSet(root))
@@ -98,5 +101,12 @@ int main(int argc, char** argv) {
         platform::Device::instance().setActive(state == Qt::ApplicationActive);
     });
     view.show();
+    if (parser.isSet(screenshot)) {
+        const QString file = parser.value(screenshot);
+        platform::Clock::instance().setTimeout(parser.value(after).toInt(), [&view, file] {
+            view.grab().save(file);
+            QCoreApplication::quit();
+        });
+    }
     return application.exec();
 }

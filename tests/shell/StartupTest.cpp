@@ -1,12 +1,15 @@
+#include <QFileInfo>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "platform/native/Device.h"
 #include "platform/native/PlatformServices.h"
 
+#include "Expand/ExpandConfig.h"
 #include "controller/AndroidBackKey.h"
 #include "data/StudentData.h"
 #include "manager/ScreenManager.h"
@@ -124,4 +127,37 @@ TEST(StartupTest, TabBarFadesInAndOutOverHalfASecond) {
     EXPECT_FALSE(menu->visible());
     UiManager::hideMenu();  // already hidden: nothing
     EXPECT_FALSE(menu->visible());
+}
+
+TEST(StartupTest, EachEditionBootsWithItsOwnDatabaseAndAnalyticsKey) {
+    struct Case {
+        Edition edition;
+        const char* database;
+        bool senior;
+    };
+    const Case cases[] = {{Edition::Primary, "data_primary.db", false}, {Edition::Senior, "data.db", true}};
+    const Edition built = UiManager::edition();
+    for (const auto& c : cases) {
+        UiManager::setEdition(c.edition);
+        AppHarness app;
+        EXPECT_EQ(UiManager::isOrvaneAPP(), c.senior);
+        EXPECT_TRUE(QFileInfo::exists(app.root() + "/storage/" + c.database)) << c.database;
+        const auto& calls = platform::PlatformServices::instance().calls();
+        ASSERT_FALSE(calls.isEmpty());
+        EXPECT_EQ(calls.first().arguments.value(0).toString(), ExpandConfig::AnalyticsId());
+        EXPECT_EQ(UiManager::getCurrentAPPId(), 32);
+    }
+    UiManager::setEdition(built);
+}
+
+TEST(StartupTest, DoubleClickClearsTheDebugLine) {
+    AppHarness app;
+    UiManager::debugText()->setText("trace");
+    app.tap({300, 300});
+    app.advance(500);
+    app.tap({300, 300});
+    EXPECT_EQ(UiManager::debugText()->text(), "trace");  // too slow for a double click
+    app.advance(100);
+    app.tap({300, 300});
+    EXPECT_EQ(UiManager::debugText()->text(), "");
 }

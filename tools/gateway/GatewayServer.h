@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QString>
+#include <atomic>
+#include <mutex>
+#include <optional>
+
+#include "FaultScript.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace gateway {
+
+class GatewayService;
+
+// The HTTP side: the AMF gateway, the package files and the admin endpoints that tests script.
+class GatewayServer final {
+public:
+    GatewayServer(GatewayService& service, FaultScript& faults, const QString& packagesDir);
+    GatewayServer(const GatewayServer&) = delete;
+    GatewayServer& operator=(const GatewayServer&) = delete;
+
+    void route(httplib::Server& server);
+
+private:
+    void answerGateway(const httplib::Request& request, httplib::Response& response);
+    void servePackage(const QString& name, httplib::Response& response);
+    void admin(const QString& what, const httplib::Request& request, httplib::Response& response);
+    // The scripted delay, then the misbehaviours that replace the whole answer; true when one did.
+    bool answerFault(const std::optional<Fault>& fault, httplib::Response& response, const char* garbage,
+                     const char* garbageType) const;
+    // A scripted "no answer": hold the request open until the client gives up or the gateway stops.
+    void hold() const;
+
+    GatewayService& _service;
+    FaultScript& _faults;
+    QString _packagesDir;
+    std::mutex _callsMutex;
+    QJsonArray _calls;
+};
+
+}  // namespace gateway
