@@ -1,0 +1,47 @@
+#include "data/StudentData.h"
+
+#include "data/private/StoreQuery.h"
+#include "manager/DataManager.h"
+#include "manager/StateManager.h"
+
+namespace app {
+
+bool StudentData::hasStudent() {
+    std::optional<Row> row = store::firstRow("SELECT COUNT(*) AS count FROM student");
+    return row && row->value("count").toLongLong() > 0;
+}
+
+std::optional<Row> StudentData::getStudent() {
+    return store::firstRow("SELECT * FROM student");
+}
+
+std::int64_t StudentData::addStudent(const Student& student) {
+    return store::insertedId(DataManager::getInsertSql(student));
+}
+
+int StudentData::updateStudent(const Student& student) {
+    return store::changedRows(DataManager::getUpdateSql(student));
+}
+
+bool StudentData::isSutdentBound(const QString& openId) {
+    std::optional<Row> row =
+        store::firstRow("SELECT COUNT(*) AS count FROM student WHERE openId = ?", {openId});
+    return row && row->value("count").toLongLong() > 0;
+}
+
+std::optional<Row> StudentData::getStudentSync() {
+    return store::firstRow(store::unsentRows("student"));
+}
+
+int StudentData::isSyncUpdateStudent(int flag) {
+    return store::changedRows(
+        {"UPDATE student SET isSync = ? WHERE id = ?", {flag, StateManager::studentId}});
+}
+
+bool StudentData::getIsSyncUpdateStudent() {
+    std::optional<Row> row =
+        store::firstRow("SELECT isSync FROM student WHERE id = ?", {StateManager::studentId});
+    return row && StateManager::toInt(row->value("isSync")) != 0;
+}
+
+}  // namespace app

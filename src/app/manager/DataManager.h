@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <optional>
+#include <utility>
+#include <variant>
+
+#include "manager/SqlStatement.h"
+#include "manager/StatementResult.h"
+#include "model/CourseLog.h"
+#include "model/CourseLogDay.h"
+#include "model/SentenceLog.h"
+#include "model/UnitLog.h"
+
+namespace app {
+
+using LogRecord = std::variant<SentenceLog, CourseLog, CourseLogDay, UnitLog>;
+
+// The single entry to the local database and the storage folders. Keeps no connection: every statement
+// opens the database, runs and closes it again.
+class DataManager final {
+public:
+    DataManager() = delete;
+
+    // Prepares the storage folders, copies the edition's seeded database on the first run and migrates a
+    // stored one. False (logged) when the copy or the migration failed.
+    static bool init();
+
+    static QString storeDir();
+    static QString appDir();
+    // The working copy of the database in the storage folder.
+    static QString databasePath();
+    static QString databaseName();
+
+    // Runs one statement with its values bound to the "?" parameters, on a connection of its own.
+    static StatementResult execute(const QString& sql, const QVariantList& values = {});
+    static StatementResult execute(const SqlStatement& statement) {
+        return execute(statement.text, statement.values);
+    }
+
+    // INSERT and UPDATE (without condition) of a record's set fields: -1 and absent texts are left out,
+    // and so is a text that reads as -1; 0 and the empty text are written.
+    template <class Record>
+    static SqlStatement getInsertSql(const Record& record) {
+        return insertSql(Record::fields().table, setFields(record));
+    }
+    template <class Record>
+    static SqlStatement getUpdateSql(const Record& record) {
+        return updateSql(Record::fields().table, setFields(record));
+    }
+    // The INSERT of a record whose key column is unique; a row already holding the key takes the record's
+    // set fields instead. The statement returns the row's id as "rowid".
+    template <class Record>
+    static SqlStatement getUpsertSql(const Record& record, const QString& keyColumn) {
+        return upsertSql(Record::fields().table, setFields(record), keyColumn);
+    }
+
+    // A log record from a server row, for the four log tables; nothing for any other table. Integers take
+    // the row's number (0 when missing or not a number), texts stay unset when missing.
+    static std::optional<LogRecord> objectToModel(const QVariantMap& row, const QString& table);
+
+    // The folder "resource/" under storage, with its slash; the arguments never change it.
+    static QString getResourceDir(int unitId = -1, const std::optional<QList<QVariantMap>>& unitList = {});
+    // "curriculum_<c>_book_<b>_exercise_unit_<u>" from the current study position.
+    static QString getUnitResourceDir(int unitId);
+    static void copyResourceDir(int position);
+    // Opens the first screen from the shared state.
+    static void checkStudentInfoStatus();
+    // Adds a column to a table when it is missing; table, column and type come from the code.
+    static bool insertDataToDB(const QString& table, const QString& column, const QString& type);
+
+    static bool isUnset(int value) { return value == -1; }
+    static bool isUnset(std::int64_t value) { return value == -1; }
+    static bool isUnset(const std::optional<QString>& value);
+
+private:
+    using Fields = QList<std::pair<QString, QVariant>>;
+
+    template <class Record>
+    static Fields setFields(const Record& record) {
+        Fields fields;
+        for (const auto& field : Record::fields().fields) {
+            if (field.integer && !isUnset(record.*field.integer)) {
+                fields.append({field.name, record.*field.integer});
+            } else if (field.time && !isUnset(record.*field.time)) {
+                fields.append({field.name, QVariant::fromValue<qlonglong>(record.*field.time)});
+            } else if (field.text && !isUnset(record.*field.text)) {
+                fields.append({field.name, *(record.*field.text)});
+            }
+        }
+        return fields;
+    }
+
+    static SqlStatement insertSql(const QString& table, const Fields& fields);
+    static SqlStatement updateSql(const QString& table, const Fields& fields);
+    static SqlStatement upsertSql(const QString& table, const Fields& fields, const QString& keyColumn);
+
+    static inline QString _databaseName;
+};
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+namespace app {
+
+// A statement text with "?" parameters and the values bound to them, in order. A caller that appends a
+// condition appends its values too.
+struct SqlStatement {
+    QString text;
+    QVariantList values;
+};
+
+}  // namespace app

@@ -1,0 +1,20 @@
+#include "model/SentenceLog.h"
+
+namespace app {
+
+const RecordFields<SentenceLog>& SentenceLog::fields() {
+    static const RecordFields<SentenceLog> table{
+        "sentence_log",
+        {
+            {"courseId", &SentenceLog::courseId, nullptr},
+            {"sentenceId", &SentenceLog::sentenceId, nullptr},
+            {"listen", &SentenceLog::listen, nullptr},
+            {"record", &SentenceLog::record, nullptr},
+            {"score", &SentenceLog::score, nullptr},
+            {"createTime", nullptr, nullptr, &SentenceLog::createTime},
+            {"syncTime", nullptr, nullptr, &SentenceLog::syncTime},
+        }};
+    return table;
+}
+
+}  // namespace app

@@ -1,0 +1,137 @@
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/log/Log.h"
+#include "platform/storage/Database.h"
+#include "platform/storage/Storage.h"
+
+#include "data/StudentData.h"
+#include "manager/DataManager.h"
+#include "manager/StateManager.h"
+#include "manager/UiManager.h"
+
+using namespace app;
+
+namespace {
+QStringList columnsOf(const QString& path, const QString& table) {
+    platform::Database db(path);
+    QStringList names;
+    for (const QVariantMap& row : db.run("SELECT name FROM pragma_table_info(?)", {table}).rows)
+        names << row.value("name").toString();
+    return names;
+}
+}  // namespace
+
+class InitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::Storage::setRoot(_dir.path());
+        UiManager::setEdition(Edition::Primary);
+        StateManager::resetForLaunch();
+        platform::setLogSink([this](const QString& line) { _log << line; });
+    }
+    void TearDown() override {
+        platform::setLogSink(nullptr);
+        UiManager::setEdition(Edition::Primary);
+    }
+
+    // Puts a database built from a fixture script where init expects the stored file.
+    void storeFixture(const QString& fixture) {
+        QFile script(QStringLiteral(ORVANE_FIXTURES_DIR "/store/") + fixture);
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        platform::Database db(DataManager::databasePath(), platform::Database::Mode::ReadWriteCreate);
+        ASSERT_TRUE(db.runScript(QString::fromUtf8(script.readAll())).ok);
+    }
+
+    QTemporaryDir _dir;
+    QStringList _log;
+};
+
+TEST_F(InitTest, FirstRunCopiesTheEditionsDatabaseAndMakesTheFolders) {
+    struct Case {
+        Edition edition;
+        const char* file;
+    } cases[] = {{Edition::Primary, "data_primary.db"}, {Edition::Senior, "data.db"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir root;
+        platform::Storage::setRoot(root.path());
+        UiManager::setEdition(c.edition);
+        ASSERT_TRUE(DataManager::init());
+        EXPECT_EQ(DataManager::databasePath(), platform::Storage::storagePath(c.file));
+        EXPECT_TRUE(platform::Storage::isDirectory(platform::Storage::storagePath("resource")));
+        EXPECT_TRUE(platform::Storage::isDirectory(platform::Storage::storagePath("record")));
+        EXPECT_EQ(platform::Storage::readAll(DataManager::databasePath()),
+                  platform::Storage::readAll(platform::Storage::installPath(c.file)));
+        EXPECT_TRUE(columnsOf(DataManager::databasePath(), "student").contains("isSync"));
+        // Nothing but the database itself lies beside it: the copy went through a renamed temporary.
+        EXPECT_EQ(platform::Storage::list(platform::Storage::storageDir()),
+                  (QStringList{c.file, "record", "resource"}));
+    }
+}
+
+TEST_F(InitTest, SecondRunKeepsTheStoredDatabaseAndFolders) {
+    ASSERT_TRUE(DataManager::init());
+    Student student;
+    student.id = 7;
+    ASSERT_GE(StudentData().addStudent(student), 0);
+    ASSERT_TRUE(platform::Storage::writeAll(platform::Storage::storagePath("record/1-2-3-4-5.wav"), "RIFF"));
+
+    ASSERT_TRUE(DataManager::init());
+    EXPECT_TRUE(StudentData().hasStudent());
+    EXPECT_TRUE(platform::Storage::exists(platform::Storage::storagePath("record/1-2-3-4-5.wav")));
+}
+
+TEST_F(InitTest, MissingSeededFileFailsWithoutLeavingADatabase) {
+    platform::Storage::setInstallDir(_dir.path() + "/nowhere");
+    EXPECT_FALSE(DataManager::init());
+    platform::Storage::setInstallDir(QStringLiteral(ORVANE_INSTALL_DIR));
+    EXPECT_FALSE(platform::Storage::exists(DataManager::databasePath()));
+}
+
+TEST_F(InitTest, MigrationAddsIsSyncToAnOldSchemaOnce) {
+    DataManager::init();  // picks the file name and makes the folders
+    platform::Storage::removeFile(DataManager::databasePath());
+    storeFixture("old_schema.sql");
+
+    ASSERT_TRUE(DataManager::init());
+    EXPECT_EQ(columnsOf(DataManager::databasePath(), "student").count("isSync"), 1);
+    StateManager::studentId = 7;
+    EXPECT_FALSE(StudentData::getIsSyncUpdateStudent());  // the old row reads false until marked
+    EXPECT_EQ(StudentData::isSyncUpdateStudent(1), 1);
+    EXPECT_TRUE(StudentData::getIsSyncUpdateStudent());
+
+    ASSERT_TRUE(DataManager::init());
+    EXPECT_EQ(columnsOf(DataManager::databasePath(), "student").count("isSync"), 1);
+    EXPECT_EQ(StudentData().getStudent()->value("realname").toString(), "小明");
+}
+
+TEST_F(InitTest, DamagedFileIsNotTakenForAnOldSchema) {
+    DataManager::init();
+    const QByteArray garbage(4096, 'x');
+    ASSERT_TRUE(platform::Storage::writeAll(DataManager::databasePath(), garbage));
+    _log.clear();
+    EXPECT_FALSE(DataManager::init());
+    EXPECT_EQ(platform::Storage::readAll(DataManager::databasePath()), garbage);
+    EXPECT_TRUE(_log.filter("ALTER TABLE").isEmpty());
+}
+
+TEST_F(InitTest, LockedFileIsLeftForTheNextLaunch) {
+    DataManager::init();
+    platform::Storage::removeFile(DataManager::databasePath());
+    storeFixture("old_schema.sql");
+    {
+        platform::Database holder(DataManager::databasePath());
+        ASSERT_TRUE(holder.run("BEGIN EXCLUSIVE").ok);
+        ASSERT_TRUE(holder.run("UPDATE student SET realname = ? WHERE id = ?", {"锁", 7}).ok);
+        _log.clear();
+        EXPECT_FALSE(DataManager::init());
+        EXPECT_TRUE(_log.filter("ALTER TABLE").isEmpty());
+        ASSERT_TRUE(holder.run("ROLLBACK").ok);
+    }
+    EXPECT_FALSE(columnsOf(DataManager::databasePath(), "student").contains("isSync"));
+    ASSERT_TRUE(DataManager::init());
+    EXPECT_TRUE(columnsOf(DataManager::databasePath(), "student").contains("isSync"));
+}
