@@ -29,9 +29,7 @@ TEST_F(CatalogueTest, EachEditionListsItsBooksInGridOrderEachWithUnits) {
     for (const EditionCatalogue& e : kEditions) {
         SCOPED_TRACE(e.curriculumId);
         QTemporaryDir root;
-        platform::Storage::setRoot(root.path());
-        UiManager::setEdition(e.edition);
-        ASSERT_TRUE(DataManager::init());
+        freshStorage(root, e.edition);
         const std::optional<Rows> books = BookData().getBookList();
         ASSERT_TRUE(books.has_value());
         QStringList names;

@@ -27,9 +27,7 @@ protected:
 TEST_F(RegionTest, BothDatabasesHoldEveryProvinceWithItsCitiesAndDistricts) {
     for (Edition edition : {Edition::Primary, Edition::Senior}) {
         QTemporaryDir root;
-        platform::Storage::setRoot(root.path());
-        UiManager::setEdition(edition);
-        ASSERT_TRUE(DataManager::init());
+        freshStorage(root, edition);
         SCOPED_TRACE(DataManager::databaseName().toStdString());
         SchoolData data;
 

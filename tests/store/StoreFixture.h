@@ -29,7 +29,12 @@ protected:
     }
     void TearDown() override { platform::Clock::install(nullptr); }
 
-    QString storage(const QString& relative) const { return platform::Storage::storagePath(relative); }
+    // Starts over in another storage folder with the given edition's database.
+    static void freshStorage(const QTemporaryDir& root, app::Edition edition) {
+        platform::Storage::setRoot(root.path());
+        app::UiManager::setEdition(edition);
+        ASSERT_TRUE(app::DataManager::init());
+    }
 
     QTemporaryDir _dir;
     platform::ManualClock* _clock = nullptr;

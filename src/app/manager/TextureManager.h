@@ -145,8 +145,6 @@ public:
     static std::unique_ptr<platform::Scale3Image> getScale3Image(const QString& name, double first, double second,
                                                                  const QString& direction = QStringLiteral("horizontal"));
     static platform::TextureAtlas* atlas();
-    // Every region name the app declares, in declaration order.
-    static const QStringList& regionNames();
 };
 
 }  // namespace app

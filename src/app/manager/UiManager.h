@@ -1,10 +1,27 @@
 #pragma once
 
 #include <QList>
+#include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <QString>
+#include <memory>
+#include <optional>
+
+#include "platform/display/TextFormat.h"
+
+namespace platform {
+class DisplayObject;
+class Sprite;
+class StyleSheet;
+class TextField;
+class TouchEvent;
+}  // namespace platform
 
 namespace app {
+
+class Menu;
+class UiController;
 
 enum class Edition { Primary, Senior };
 
@@ -41,6 +58,34 @@ public:
     static inline int enabledWidth = 640;
     static inline int enabledHeight = 920;
     static inline QString font;
+    static inline std::shared_ptr<const platform::StyleSheet> style;
+
+    // Sets the design space from the device, builds the style sheet, adds the tab bar and the debug
+    // text line to the stage and creates the toolkit's controller.
+    static void init(platform::DisplayObject* stage);
+    static std::shared_ptr<const platform::StyleSheet> buildStyleSheet(const QString& fontFamily);
+
+    // A word-wrapping text field. With useStyleSheet the shared style applies and no format.
+    static std::unique_ptr<platform::TextField> getTextField(const QString& text = {}, double x = 0, double y = 0,
+                                                             double width = 0, double height = 0,
+                                                             std::optional<quint32> color = {},
+                                                             std::optional<double> size = {}, bool bold = false,
+                                                             bool html = false, bool useStyleSheet = false,
+                                                             const QString& align = QStringLiteral("left"));
+
+    // The tap test: a touch that ends less than 20 units from where it began, in the view's space.
+    static bool isClick(const platform::DisplayObject* view, const platform::TouchEvent& event);
+    static void resetClick();
+
+    // The launch image on the native overlay, and its removal.
+    static void showLanding(platform::Sprite* overlay, QSize stagePixels);
+    static void hideLanding();
+    // The launch image's cover fit at the 640 : 920 aspect, in stage pixels.
+    static QRectF landingRect(QSize stagePixels);
+
+    static void debug(const QString&) {}
+    static void clear();
+    static platform::TextField* debugText();
 
     struct DesignSpace {
         int row = -1;  // index of the matching table row, -1 when none matched

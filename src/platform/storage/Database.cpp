@@ -60,7 +60,6 @@ QueryResult Database::run(const QString& sql, const QVariantList& values) {
         }
     }
     const int columns = statement.columnCount();
-    result.returnedRows = columns > 0;
     QStringList names;
     for (int c = 0; c < columns; ++c) names << statement.columnName(c);
     for (;;) {

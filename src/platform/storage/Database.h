@@ -15,7 +15,6 @@ namespace platform {
 struct QueryResult {
     bool ok = false;
     QString error;
-    bool returnedRows = false;  // the statement produced a result set (even an empty one)
     QList<QVariantMap> rows;
     std::int64_t lastInsertId = 0;
     int changes = 0;

@@ -1,0 +1,68 @@
+#include "platform/display/TextureAtlas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+#include "platform/log/Log.h"
+
+namespace platform {
+
+bool TextureAtlas::load(const QString& descriptionPath) {
+    _picture.reset();
+    _regions.clear();
+    QFile file(descriptionPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        log("TextureAtlas: cannot read " + descriptionPath);
+        return false;
+    }
+    QXmlStreamReader xml(&file);
+    QString imagePath;
+    QHash<QString, QRect> regions;
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("TextureAtlas")) {
+        if (!xml.hasError()) xml.raiseError("the root element is not TextureAtlas");
+    } else {
+        imagePath = xml.attributes().value("imagePath").toString();
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("SubTexture")) {
+                auto a = xml.attributes();
+                regions.insert(a.value("name").toString(),
+                               QRect(a.value("x").toInt(), a.value("y").toInt(), a.value("width").toInt(),
+                                     a.value("height").toInt()));
+            }
+            xml.skipCurrentElement();
+        }
+    }
+    if (xml.hasError()) {
+        log(QString("TextureAtlas: %1 line %2: %3")
+                .arg(descriptionPath)
+                .arg(xml.lineNumber())
+                .arg(xml.errorString()));
+        return false;
+    }
+    QString picturePath = QFileInfo(descriptionPath).dir().filePath(imagePath);
+    QImage picture(picturePath);
+    if (imagePath.isEmpty() || picture.isNull()) {
+        log("TextureAtlas: cannot read the picture " + picturePath);
+        return false;
+    }
+    _picture = std::make_shared<const QImage>(
+        std::move(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    _regions = std::move(regions);
+    return true;
+}
+
+TextureRegion TextureAtlas::region(const QString& name) const {
+    auto it = _regions.constFind(name);
+    if (it == _regions.cend() || !_picture) {
+        if (!_reported.contains(name)) {
+            _reported.insert(name);
+            log("TextureAtlas: no region named " + name);
+        }
+        return TextureRegion(nullptr, QRect(), name);
+    }
+    return TextureRegion(_picture, *it, name);
+}
+
+}  // namespace platform

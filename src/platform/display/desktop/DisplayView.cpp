@@ -1,0 +1,61 @@
+#include "platform/display/desktop/DisplayView.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "platform/display/Stage.h"
+
+namespace platform {
+
+DisplayView::DisplayView(Stage& stage, QWidget* parent)
+    : QGraphicsView(stage.scene(), parent), _stage(stage) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    setBackgroundBrush(Qt::black);
+    QSize size = stage.deviceSize();
+    resize(size);
+}
+
+void DisplayView::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    // fitInView leaves a margin; the phone's screen should fill the window exactly.
+    QRectF area = scene()->sceneRect();
+    if (area.isEmpty()) return;
+    double scale = std::min(viewport()->width() / area.width(), viewport()->height() / area.height());
+    setTransform(QTransform::fromScale(scale, scale));
+    centerOn(area.center());
+}
+
+QPointF DisplayView::stagePoint(const QMouseEvent* event) const {
+    return _stage.deviceToStage(mapToScene(event->position().toPoint()));
+}
+
+void DisplayView::mousePressEvent(QMouseEvent* event) {
+    QGraphicsView::mousePressEvent(event);  // embedded text fields take their clicks
+    if (event->button() != Qt::LeftButton) return;
+    _pressed = true;
+    _stage.injectTouch(TouchPhase::Began, stagePoint(event));
+}
+
+void DisplayView::mouseMoveEvent(QMouseEvent* event) {
+    QGraphicsView::mouseMoveEvent(event);
+    if (_pressed) _stage.injectTouch(TouchPhase::Moved, stagePoint(event));
+}
+
+void DisplayView::mouseReleaseEvent(QMouseEvent* event) {
+    QGraphicsView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !_pressed) return;
+    _pressed = false;
+    _stage.injectTouch(TouchPhase::Ended, stagePoint(event));
+}
+
+void DisplayView::keyPressEvent(QKeyEvent* event) {
+    if (_keyHandler) _keyHandler(event->key());
+    QGraphicsView::keyPressEvent(event);
+}
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/ui/ImageLoader.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QImageReader>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/WeakRef.h"
+#include "platform/log/Log.h"
+
+namespace platform {
+
+void ImageLoader::load(const QString& path) {
+    _source = path;
+    int generation = ++_generation;
+    WeakRef<ImageLoader> self(this);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, generation] {
+            if (ImageLoader* loader = self.get()) loader->finish(generation);
+        },
+        Qt::QueuedConnection);
+}
+
+void ImageLoader::finish(int generation) {
+    if (generation != _generation || isDisposed()) return;
+    QImageReader reader(_source);
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        QString message = reader.errorString();
+        log("ImageLoader: cannot load " + _source + ": " + message);
+        if (_onError) {
+            auto handler = _onError;  // the handler may release this loader
+            handler(*this, message);
+        }
+        return;
+    }
+    if (_image) removeChild(_image);
+    _image = addChild(std::make_unique<Image>(picture));
+    _image->setSmoothing(_smoothing);
+    fit();
+    if (_onComplete) {
+        auto handler = _onComplete;
+        handler(*this);
+    }
+}
+
+void ImageLoader::setSmoothing(bool smooth) {
+    _smoothing = smooth;
+    if (_image) _image->setSmoothing(smooth);
+}
+
+void ImageLoader::setWidth(double width) {
+    _width = localWidth(width);
+    fit();
+}
+
+void ImageLoader::setHeight(double height) {
+    _height = localHeight(height);
+    fit();
+}
+
+void ImageLoader::fit() {
+    if (!_image) return;
+    _image->readjustSize();
+    if (_width > 0) _image->setWidth(_width);
+    if (_height > 0) _image->setHeight(_height);
+}
+
+void ImageLoader::dispose() {
+    ++_generation;  // a load still queued finds nothing to do
+    _onComplete = nullptr;
+    _onError = nullptr;
+    DisplayObject::dispose();
+}
+
+}  // namespace platform
