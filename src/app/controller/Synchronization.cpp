@@ -262,14 +262,24 @@ void Synchronization::onSynchronizeUpComplete(const BusEvent& event) {
 }
 
 void Synchronization::updateSyncTime(std::int64_t syncTime) {
-    // A row the pupil changed since it was read keeps its new createTime and stays unsent.
+    // A row the pupil changed since it was read keeps its new createTime and stays unsent. Each
+    // statement commits on its own, so the rows are stamped a few thousand per statement.
+    constexpr qsizetype kRowsPerStatement = 5000;
     for (const LogTable& t : logTables()) {
-        const QString sql =
-            QStringLiteral("UPDATE %1 SET syncTime = ? WHERE %2 = ? AND createTime = ?").arg(t.table, t.key);
-        for (const QVariant& item : _data.value(t.member).toList()) {
-            const Row row = item.toMap();
-            DataManager::execute(sql, {QVariant::fromValue<qlonglong>(syncTime), row.value(t.key),
-                                       QVariant::fromValue<qlonglong>(number(row.value("createTime")))});
+        const QVariantList sent = _data.value(t.member).toList();
+        for (qsizetype from = 0; from < sent.size(); from += kRowsPerStatement) {
+            const qsizetype count = std::min(kRowsPerStatement, sent.size() - from);
+            QVariantList values{QVariant::fromValue<qlonglong>(syncTime)};
+            for (qsizetype i = from; i < from + count; ++i) {
+                const Row row = sent[i].toMap();
+                values << row.value(t.key) << QVariant::fromValue<qlonglong>(number(row.value("createTime")));
+            }
+            QString pairs = QStringLiteral("(?, ?)");
+            pairs += QStringLiteral(", (?, ?)").repeated(count - 1);
+            DataManager::execute(
+                QStringLiteral("UPDATE %1 SET syncTime = ? WHERE (%2, createTime) IN (VALUES %3)")
+                    .arg(t.table, t.key, pairs),
+                values);
         }
     }
     StateManager::syncTime = static_cast<int>(syncTime);
