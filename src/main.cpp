@@ -1,6 +1,112 @@
+// The phone simulator: the app's stage in a desktop window at a device profile, the mouse as the
+// finger and Escape as the Android back key.
+#include "Main.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QScreen>
+#include <cstdio>
+
+#include "platform/display/Stage.h"
+#include "platform/display/desktop/DisplayView.h"
+#include "platform/native/Device.h"
+#include "platform/storage/Storage.h"
+#include "platform/time/Clock.h"
+
+namespace {
+// Paints through the view and reports the first frame once, for the start-up benchmark.
+class FirstFrameWatch final : public QObject {
+public:
+    FirstFrameWatch(QWidget* viewport, bool quit) : _quit(quit) { viewport->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !_seen) {
+            _seen = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    std::printf("first-frame\n");
+                    std::fflush(stdout);
+                    if (_quit) QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool _quit;
+    bool _seen = false;
+};
+
+QSize parseSize(const QString& text, QSize fallback) {
+    const auto parts = text.toLower().split('x');
+    if (parts.size() != 2) return fallback;
+    bool okW = false, okH = false;
+    int w = parts[0].toInt(&okW), h = parts[1].toInt(&okH);
+    return okW && okH && w > 0 && h > 0 ? QSize(w, h) : fallback;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    return 0;
+    application.setApplicationName("orvane");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Orvane phone simulator");
+    parser.addHelpOption();
+    QCommandLineOption device("device", "Device profile as WIDTHxHEIGHT pixels (default 720x1280).", "size",
+                              "720x1280");
+    QCommandLineOption manufacturer("manufacturer", "Manufacturer text the device reports.", "text",
+                                    "Android Linux");
+    QCommandLineOption root("root", "Folder holding the app's storage and documents.", "dir");
+    QCommandLineOption firstFrameExit("first-frame-exit",
+                                      "Print \"first-frame\" when the first frame is drawn and quit.");
+    QCommandLineOption screenshot("screenshot", "Write the window to this PNG file after --after ms, then quit.", "file");
+    QCommandLineOption after("after", "Milliseconds before the screenshot (default 1500).", "ms", "1500");
+    parser.addOptions({device, manufacturer, root, firstFrameExit, screenshot, after});
+    parser.process(application);
+
+    if (parser.isSet(root))
+        platform::Storage::setRoot(parser.value(root));
+    else
+        platform::Storage::setRoot(platform::Storage::root());
+
+    auto& phone = platform::Device::instance();
+    const QSize size = parseSize(parser.value(device), QSize(720, 1280));
+    phone.setStageSize(size);
+    phone.setScreenResolution(size);
+    phone.setManufacturer(parser.value(manufacturer));
+
+    app::Main entry;
+    entry.start();
+
+    platform::DisplayView view(*entry.stage());
+    view.setWindowTitle(QString("Orvane %1x%2").arg(size.width()).arg(size.height()));
+    view.setKeyHandler([](int key) {
+        if (key == Qt::Key_Escape || key == Qt::Key_Back)
+            platform::Device::instance().pressKey(platform::Device::kBackKey);
+    });
+    // Fit the phone into the desktop at its aspect.
+    QSize windowSize = size;
+    if (QScreen* screen = application.primaryScreen()) {
+        QSize available = screen->availableSize() * 0.9;
+        if (windowSize.height() > available.height() || windowSize.width() > available.width())
+            windowSize.scale(available, Qt::KeepAspectRatio);
+    }
+    view.resize(windowSize);
+    FirstFrameWatch watch(view.viewport(), parser.isSet(firstFrameExit));
+    QObject::connect(&application, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+        platform::Device::instance().setActive(state == Qt::ApplicationActive);
+    });
+    view.show();
+    if (parser.isSet(screenshot)) {
+        const QString file = parser.value(screenshot);
+        platform::Clock::instance().setTimeout(parser.value(after).toInt(), [&view, file] {
+            view.grab().save(file);
+            QCoreApplication::quit();
+        });
+    }
+    return application.exec();
 }

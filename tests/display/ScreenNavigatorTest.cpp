@@ -41,14 +41,18 @@ class ScreenNavigatorTest : public ManualClockTest {
 protected:
     void SetUp() override {
         ManualClockTest::SetUp();
-        navigator = stage.addChild(std::make_unique<ScreenNavigator>(640));
+        navigator = stage->addChild(std::make_unique<ScreenNavigator>(640));
         for (QString id : {"unitScreen", "settingScreen", "loginScreen"})
             navigator->addScreen(id, [this, id] { return std::make_unique<Screen>(journal, id); });
+    }
+    void TearDown() override {
+        stage.reset();  // its timers belong to the manual clock
+        ManualClockTest::TearDown();
     }
     QString active() const { return static_cast<Screen*>(navigator->activeScreen())->tag(); }
 
     Journal journal;
-    Stage stage{640, 960};
+    std::unique_ptr<Stage> stage = std::make_unique<Stage>(640, 960);
     ScreenNavigator* navigator = nullptr;
 };
 

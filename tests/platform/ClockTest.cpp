@@ -59,3 +59,16 @@ TEST_F(ClockTest, FrameTicksReportElapsedTime) {
     EXPECT_EQ(ticks, 10);
     EXPECT_EQ(total, 160);
 }
+
+TEST_F(ClockTest, TimerOutlivingItsClockNeverCancelsOnTheNextOne) {
+    int fired = 0;
+    auto stale = std::make_unique<platform::Timer>();
+    stale->start(10, [] {});
+    auto next = std::make_unique<ManualClock>();
+    ManualClock* second = next.get();
+    Clock::install(std::move(next));
+    second->setTimeout(10, [&] { ++fired; });  // the same id as the stale timer's
+    stale.reset();
+    second->advance(10);
+    EXPECT_EQ(fired, 1);
+}

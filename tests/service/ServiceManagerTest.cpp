@@ -170,7 +170,7 @@ const OperationCase kOperations[] = {
              EXPECT_TRUE(r.value("url").toString().endsWith("curriculum_12_book_86_exercise_unit_38.zip"));
          });
      }},
-    {"getSchool", [](int) { ServiceManager::getSchool(2, 1001, 0); }, "Orvane.get_school",
+    {"getSchool", [](int) { ServiceManager::getSchool(2, 33, 0); }, "Orvane.get_school",
      "type:integer provinceId:integer cityId:integer countyId:integer",
      [](const QList<Answer>& a) {
          ASSERT_EQ(a.size(), 1);
@@ -179,7 +179,7 @@ const OperationCase kOperations[] = {
          ASSERT_EQ(SchoolManager::_schoolList.size(), 2);
          EXPECT_EQ(SchoolManager::_schoolList[0].name, "东城区第一实验小学");
          EXPECT_EQ(SchoolManager::_schoolList[0].provinceId, 2);
-         EXPECT_EQ(SchoolManager::_schoolList[0].cityId, 1001);
+         EXPECT_EQ(SchoolManager::_schoolList[0].cityId, 33);
          EXPECT_GT(SchoolManager::_schoolList[0].id, 0);
      }},
     {"getSchoolAuto", [](int) { ServiceManager::getSchoolAuto("外国语"); }, "Orvane.get_school_auto",
@@ -193,7 +193,7 @@ const OperationCase kOperations[] = {
     {"SetUserSchoolInfo",
      [](int m) {
          SchoolManager::_schoolList = {CityArea{}};
-         ServiceManager::SetUserSchoolInfo(m, 2, 1001, 0, 1, "北京市东城区第一实验小学");
+         ServiceManager::SetUserSchoolInfo(m, 2, 33, 0, 1, "北京市东城区第一实验小学");
      },
      "Orvane.set_school_info",
      "id:integer provinceId:integer cityId:integer countyId:integer schoolId:integer schoolName:string "
@@ -235,7 +235,7 @@ TEST_F(ServiceManagerTest, OfflineChecksShowTheNetworkPopupAndSendNothing) {
     const std::function<void()> checked[] = {
         [] { ServiceManager::register_("pupil123", "secret12"); },
         [] { ServiceManager::login("student01", "orvane01"); },
-        [] { ServiceManager::getSchool(2, 1001, 0); },
+        [] { ServiceManager::getSchool(2, 33, 0); },
         [] { ServiceManager::getSchoolAuto("外国语"); },
         [] { ServiceManager::SetUserSchoolInfo(10001, 2, 1001, 0, 1, "x"); },
         [] { ServiceManager::SetClassInfo(10001, 3, 2, "x"); },
@@ -253,7 +253,7 @@ TEST_F(ServiceManagerTest, OfflineChecksShowTheNetworkPopupAndSendNothing) {
 TEST_F(ServiceManagerTest, WaitingPopupsShowTheirTexts) {
     ServiceManager::login("student01", "orvane01");
     ServiceManager::register_("pupil777", "secret12");
-    ServiceManager::getSchool(2, 1001, 0);
+    ServiceManager::getSchool(2, 33, 0);
     ASSERT_TRUE(settle());
     EXPECT_EQ(popups(), (QStringList{"登陆中...", "注册中...", "正在查询..."}));
 }
@@ -262,7 +262,7 @@ TEST_F(ServiceManagerTest, AFailedSchoolQueryKeepsTheListAndSendsNothing) {
     SchoolManager::_schoolList = {CityArea{.id = 7, .name = "kept"}};
     ASSERT_TRUE(
         _gateway->scriptFault({{"operation", "Orvane.get_school"}, {"kind", "err_no"}, {"err_no", 3}}));
-    ServiceManager::getSchool(2, 1001, 0);
+    ServiceManager::getSchool(2, 33, 0);
     ASSERT_TRUE(_gateway->scriptFault({{"operation", "Orvane.get_school_auto"}, {"kind", "fault"}}));
     ServiceManager::getSchoolAuto("外国语");
     ASSERT_TRUE(settle());

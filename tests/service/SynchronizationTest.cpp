@@ -137,6 +137,8 @@ TEST_F(SynchronizationTest, NobodyLoggedInOrOfflineSendsNothing) {
         EXPECT_EQ(Synchronization::runningCount(), 0);
         EXPECT_EQ(ServiceManager::openCallCount(), 0);
         EXPECT_TRUE(_icon->touchable());
+        EXPECT_EQ(UiManager::isSyncBtnLogin, !c.offline);
+        UiManager::isSyncBtnLogin = false;
     }
     EXPECT_TRUE(_gateway->calls().isEmpty());
 }

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "platform/native/Device.h"
+#include "platform/native/PlatformServices.h"
+#include "platform/time/ManualClock.h"
+
 #include "controller/AndroidBackKey.h"
 #include "controller/ControllerBase.h"
 #include "core/Vistor.h"
 #include "manager/ScreenManager.h"
 #include "manager/StateManager.h"
-#include "platform/native/Device.h"
-#include "platform/native/PlatformServices.h"
-#include "platform/time/ManualClock.h"
 
 using namespace app;
 using platform::Device;
@@ -118,7 +119,7 @@ TEST_F(BackKeyTest, QueueRuleWalksBackAndRecordingDropsLaterIds) {
 
 TEST_F(BackKeyTest, QueuePressWithoutPredecessorChangesNothingAndClearsTheCounter) {
     show("loginScreen");
-    back();  // root press: counter 1
+    back();                        // root press: counter 1
     show("profileScreen", false);  // current but not queued
     back();
     EXPECT_EQ(ScreenManager::lastRequestedScreen(), "");

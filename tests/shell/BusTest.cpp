@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include "event/PracticeEvent.h"
 #include "event/ServiceEvent.h"

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <QTemporaryDir>
 
-#include "manager/StateManager.h"
+#include <gtest/gtest.h>
+
 #include "platform/storage/KeyValueStore.h"
 #include "platform/storage/Storage.h"
+
+#include "manager/StateManager.h"
 
 using namespace app;
 
@@ -32,7 +33,8 @@ TEST_F(StateManagerTest, EntriesOutliveALaunchUnderTheOneProperty) {
     EXPECT_EQ(StateManager::schoolName(), "实验小学");
     EXPECT_EQ(StateManager::lastDoTestQuestionIndexList(), "7_1|12_5");
     EXPECT_EQ(platform::KeyValueStore("Cookie_schoolId").value("lastDoTestQuestinoIndex").toInt(), 42);
-    EXPECT_EQ(platform::KeyValueStore("Cookie_schoolName").value("lastDoTestQuestinoIndex").toString(), "实验小学");
+    EXPECT_EQ(platform::KeyValueStore("Cookie_schoolName").value("lastDoTestQuestinoIndex").toString(),
+              "实验小学");
 }
 
 TEST_F(StateManagerTest, HasSchoolCases) {
@@ -41,7 +43,8 @@ TEST_F(StateManagerTest, HasSchoolCases) {
         bool expected;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, false}, {0, 0, 0, 5, true}, {2, 0, 0, -1, false}, {-1, 3, 4, 5, false}, {2, 30, 0, 7, true},
+        {0, 0, 0, 0, false},  {0, 0, 0, 5, true},  {2, 0, 0, -1, false},
+        {-1, 3, 4, 5, false}, {2, 30, 0, 7, true},
     };
     for (const auto& c : cases) {
         StateManager::setProvinceId(c.province);

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "manager/TextureManager.h"
-#include "manager/UiManager.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StyleSheet.h"
 #include "platform/display/TextField.h"
+
+#include "manager/TextureManager.h"
+#include "manager/UiManager.h"
 
 using namespace app;
 using platform::TouchPhase;
@@ -18,9 +19,8 @@ protected:
         view = stage.addChild(new platform::Quad(400, 400));
         view->setPosition(100, 100);
         view->setScale(2);  // distances count in the view's own units
-        view->addTouchListener([this](platform::TouchEvent& e) {
-            answers.push_back(UiManager::isClick(view, e));
-        });
+        view->addTouchListener(
+            [this](platform::TouchEvent& e) { answers.push_back(UiManager::isClick(view, e)); });
     }
     // Presses at (10, 10) of the view and ends at the given point of the view.
     void gesture(std::vector<QPointF> path) {
@@ -40,9 +40,9 @@ TEST_F(TapTest, TapIsATouchEndingLessThanTwentyUnitsAway) {
         bool tap;
     };
     const Case cases[] = {
-        {{{10, 10}, {30, 10}}, false},              // exactly 20
-        {{{10, 10}, {29.9, 10}}, true},             // 19.9
-        {{{10, 10}, {90, 90}, {15, 15}}, true},     // wanders and comes back
+        {{{10, 10}, {30, 10}}, false},           // exactly 20
+        {{{10, 10}, {29.9, 10}}, true},          // 19.9
+        {{{10, 10}, {90, 90}, {15, 15}}, true},  // wanders and comes back
         {{{10, 10}, {10, 50}}, false},
     };
     for (const auto& c : cases) {
@@ -87,7 +87,8 @@ TEST(TextFieldFactoryTest, StyleSheetFieldsIgnoreTheirFormat) {
 
 TEST(TextureManagerTest, NamesFollowTheRuleAndImagesAreIndependent) {
     EXPECT_EQ(TextureManager::LOADINGIMG, "loadingImg");
-    EXPECT_EQ(TextureManager::TESSALY_BTN_BG_BLUE_LIGHT_BORDER_STYLE2, "tessaly_btn_bg-blue-light-bordor-style2");
+    EXPECT_EQ(TextureManager::TESSALY_BTN_BG_BLUE_LIGHT_BORDER_STYLE2,
+              "tessaly_btn_bg-blue-light-bordor-style2");
     EXPECT_EQ(TextureManager::TESSALY_RECT_BLUE_DARK, "tessaly_rect-blue-dark");
     TextureManager::init();
     ASSERT_TRUE(TextureManager::isReady());
@@ -111,7 +112,7 @@ TEST(LandingTest, CoverFitAtTheDesignAspect) {
     const Case cases[] = {
         {{640, 920}, {0, 0, 640, 920}},
         {{720, 1280}, {(720 - 890.4347826) / 2, 0, 890.4347826, 1280}},  // taller: fills the height
-        {{1536, 2048}, {0, (2048 - 2208) / 2.0, 1536, 2208}},           // wider: fills the width
+        {{1536, 2048}, {0, (2048 - 2208) / 2.0, 1536, 2208}},            // wider: fills the width
     };
     for (const auto& c : cases) {
         QRectF r = UiManager::landingRect(c.stage);

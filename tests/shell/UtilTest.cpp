@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include "platform/time/ManualClock.h"
+
 #include "util/Util.h"
 #include "utils/ArrayUtil.h"
 #include "utils/StringUtil.h"

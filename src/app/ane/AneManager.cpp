@@ -4,6 +4,7 @@
 
 #include "Expand/Expand.h"
 #include "ane/Network.h"
+#include "ane/Speech.h"
 #include "event/ServiceEvent.h"
 #include "events/Messager.h"
 #include "manager/ServiceManager.h"
@@ -40,7 +41,7 @@ void onGetVersionComplete(const BusEvent& event) {
 
 void AneManager::init() {
     Expand::Init();
-    if (speechInit) speechInit();
+    Speech::init();
 }
 
 void AneManager::checkUpdate() {

@@ -1,6 +1,7 @@
 #include "ane/Network.h"
 
 #include "platform/net/NetworkState.h"
+
 #include "util/Util.h"
 
 namespace app {

@@ -1,10 +1,11 @@
 #include "controller/AndroidBackKey.h"
 
+#include "platform/time/Clock.h"
+
 #include "Expand/Expand.h"
 #include "core/Vistor.h"
 #include "manager/ScreenManager.h"
 #include "manager/StateManager.h"
-#include "platform/time/Clock.h"
 
 namespace app {
 
@@ -19,19 +20,23 @@ AndroidBackKey& AndroidBackKey::instance() {
 
 void AndroidBackKey::startBack(std::int64_t intervalMs) {
     _interval = intervalMs;
+    _suspended = false;
     auto& device = platform::Device::instance();
     device.setAutoExit(false);
-    if (_listener == 0) _listener = device.addKeyListener([this](platform::Device::KeyPress& p) { onKey(p); });
+    if (_listener == 0)
+        _listener = device.addKeyListener([this](platform::Device::KeyPress& p) { onKey(p); });
 }
 
 void AndroidBackKey::destory() {
     _startTime = 0;
+    _suspended = true;
     if (_listener != 0) platform::Device::instance().removeKeyListener(_listener);
     _listener = 0;
 }
 
 void AndroidBackKey::reset() {
     destory();
+    _suspended = false;
     _interval = 5000;
     _count = 0;
     _lastTaken.clear();

@@ -16,6 +16,8 @@ public:
     void startBack(std::int64_t intervalMs = 2000);
     void destory();
     bool isListening() const { return _listener != 0; }
+    // Whether a screen with its own back handling has stopped the handler and not restarted it.
+    bool isSuspended() const { return _suspended; }
 
     int pressCount() const { return _count; }
     std::int64_t interval() const { return _interval; }
@@ -32,6 +34,7 @@ private:
     std::int64_t _startTime = 0;
     std::int64_t _interval = 5000;
     int _count = 0;
+    bool _suspended = false;
     QString _lastTaken;
     platform::Device::ListenerId _listener = 0;
 };

@@ -17,7 +17,8 @@ public:
     ControllerBase(const ControllerBase&) = delete;
     ControllerBase& operator=(const ControllerBase&) = delete;
 
-    virtual void updateStudentState(int studentId = -1, const QString& username = {}, const QString& avatar = {});
+    virtual void updateStudentState(int studentId = -1, const QString& username = {},
+                                    const QString& avatar = {});
     virtual void updateStudyState(int curriculumId = -1, int bookId = -1, const QString& bookName = {},
                                   int unitId = -1, const QString& unitName = {}, int courseId = -1,
                                   const QString& courseName = {}, const QString& coursePage = {},

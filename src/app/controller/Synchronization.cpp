@@ -18,6 +18,7 @@
 #include "manager/DataManager.h"
 #include "manager/PopupManager.h"
 #include "manager/StateManager.h"
+#include "manager/UiManager.h"
 #include "util/Util.h"
 
 namespace app {
@@ -151,6 +152,7 @@ void Synchronization::start(platform::DisplayObject* syncIcon) {
         return;
     }
     if (StateManager::studentId <= 0) {
+        UiManager::isSyncBtnLogin = true;
         PopupManager::showLoginPopup();
         return;
     }

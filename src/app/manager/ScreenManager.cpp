@@ -1,13 +1,48 @@
 #include "manager/ScreenManager.h"
 
+#include "platform/display/Stage.h"
+#include "platform/display/WeakRef.h"
+#include "platform/ui/ScreenNavigator.h"
+
+#include "manager/UiManager.h"
+#include "util/Util.h"
+
 namespace app {
 
 namespace {
 QString g_last;
+platform::WeakRef<platform::ScreenNavigator> g_navigator;
+
+// Screens register here in the order of the id table; an id whose screen is not built stays out.
+void registerScreens() {}
+}  // namespace
+
+void ScreenManager::init(platform::DisplayObject* stage) {
+    g_last.clear();
+    const double width = stage ? stage->width() : 640;
+    auto* navigator = new platform::ScreenNavigator(width);
+    navigator->setName("screenNavigator");
+    if (UiManager::isIOS7() || UiManager::isIOS8()) navigator->setY(40);
+    g_navigator = stage->addChild(navigator);
+    registerScreens();
 }
 
-void ScreenManager::gotoScreen(const QString& screenId) { g_last = screenId; }
+void ScreenManager::addScreen(const QString& id, ScreenFactory factory) {
+    if (auto* navigator = g_navigator.get()) navigator->addScreen(id, std::move(factory));
+}
 
-QString ScreenManager::lastRequestedScreen() { return g_last; }
+void ScreenManager::gotoScreen(const QString& screenId) {
+    debug("gotoScreen:" + screenId);
+    g_last = screenId;
+    if (auto* navigator = g_navigator.get()) navigator->showScreen(screenId);
+}
+
+platform::ScreenNavigator* ScreenManager::navigator() {
+    return g_navigator.get();
+}
+
+QString ScreenManager::lastRequestedScreen() {
+    return g_last;
+}
 
 }  // namespace app

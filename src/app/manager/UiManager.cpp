@@ -1,10 +1,12 @@
 #include "manager/UiManager.h"
 
-#include <QXmlStreamReader>
 #include <QImage>
+#include <QXmlStreamReader>
 #include <cmath>
 
+#include "platform/anim/Tween.h"
 #include "platform/display/Image.h"
+#include "platform/display/Scale9Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/StyleSheet.h"
 #include "platform/display/TextField.h"
@@ -12,7 +14,18 @@
 #include "platform/display/WeakRef.h"
 #include "platform/native/Device.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Header.h"
+#include "platform/ui/TextInput.h"
+
+#include "ane/Network.h"
+#include "controller/UiController.h"
+#include "manager/PopupManager.h"
+#include "manager/ScreenManager.h"
+#include "manager/StateManager.h"
+#include "manager/TextureManager.h"
 #include "util/Util.h"
+#include "view/element/Menu.h"
 
 namespace app {
 
@@ -26,10 +39,19 @@ std::optional<QPointF> g_clickStart;
 std::optional<QPointF> g_clickEnd;
 platform::WeakRef<platform::Sprite> g_landingLayer;
 platform::WeakRef<platform::TextField> g_debugText;
+platform::WeakRef<Menu> g_menu;
+std::unique_ptr<UiController> g_controller;
+std::unique_ptr<platform::Tween> g_menuFade;
+bool g_menuShown = false;  // visible until a fade-out ends
+bool g_menuFadingOut = false;
 }  // namespace
 
-Edition UiManager::edition() { return g_edition; }
-void UiManager::setEdition(Edition edition) { g_edition = edition; }
+Edition UiManager::edition() {
+    return g_edition;
+}
+void UiManager::setEdition(Edition edition) {
+    g_edition = edition;
+}
 
 bool UiManager::isIOS7() {
     const QString os = platform::Device::instance().osText();
@@ -141,8 +163,9 @@ std::shared_ptr<const platform::StyleSheet> UiManager::buildStyleSheet(const QSt
     return sheet;
 }
 
-std::unique_ptr<platform::TextField> UiManager::getTextField(const QString& text, double x, double y, double width,
-                                                             double height, std::optional<quint32> color,
+std::unique_ptr<platform::TextField> UiManager::getTextField(const QString& text, double x, double y,
+                                                             double width, double height,
+                                                             std::optional<quint32> color,
                                                              std::optional<double> size, bool bold, bool html,
                                                              bool useStyleSheet, const QString& align) {
     auto field = std::make_unique<platform::TextField>();
@@ -221,7 +244,8 @@ QRectF UiManager::landingRect(QSize stagePixels) {
 void UiManager::showLanding(platform::Sprite* overlay, QSize stagePixels) {
     g_landingLayer = overlay;
     if (!overlay) return;
-    const QString path = platform::Storage::installPath(landingFile(platform::Device::instance().screenResolution()));
+    const QString path =
+        platform::Storage::installPath(landingFile(platform::Device::instance().screenResolution()));
     auto bytes = platform::Storage::readAll(path);
     QImage picture;
     if (!bytes || !picture.loadFromData(*bytes)) {
@@ -240,10 +264,199 @@ void UiManager::hideLanding() {
     if (auto* layer = g_landingLayer.get()) layer->removeChildren();
 }
 
+void UiManager::init(platform::DisplayObject* stage) {
+    auto& device = platform::Device::instance();
+    const QSize stageSize = device.stageSize();
+    const bool ios78 = isIOS7() || isIOS8();
+    DesignSpace space = computeDesignSpace(stageSize, device.screenResolution(), ios78, loadScreenTable());
+    enabledWidth = space.enabledWidth;
+    enabledHeight = space.enabledHeight;
+    font = fontFor(device.manufacturer());
+    app::debug(QString("enabledWidth: %1, enabledHeight: %2, row: %3, screen: %4x%5")
+                   .arg(enabledWidth)
+                   .arg(enabledHeight)
+                   .arg(space.row)
+                   .arg(device.screenResolution().width())
+                   .arg(device.screenResolution().height()));
+    scale = space.scale;
+    offetHeight = space.offetHeight;
+    style = buildStyleSheet(font);
+
+    g_menuFade.reset();
+    g_menuShown = false;
+    g_menuFadingOut = false;
+    auto* bar = new Menu();
+    bar->setVisible(false);
+    g_menu = stage->addChild(bar);
+
+    auto debugLine = std::make_unique<platform::TextField>(enabledWidth);
+    debugLine->setHtml(true);
+    debugLine->setWordWrap(true);
+    debugLine->setTouchable(false);
+    debugLine->setName("debugText");
+    g_debugText = stage->addChild(std::move(debugLine));
+    g_controller = std::make_unique<UiController>();
+}
+
+Menu* UiManager::menu() {
+    return g_menu.get();
+}
+UiController* UiManager::controller() {
+    return g_controller.get();
+}
+
+std::unique_ptr<platform::Button> UiManager::getButton(const QString& label, double x, double y, double width,
+                                                       double height, std::optional<quint32> color,
+                                                       std::optional<double> size,
+                                                       std::unique_ptr<platform::DisplayObject> normalSkin,
+                                                       std::unique_ptr<platform::DisplayObject> pressedSkin) {
+    auto button = std::make_unique<platform::Button>(label);
+    platform::TextFormat format =
+        button->labelField() ? button->labelField()->format() : platform::TextFormat{};
+    format.font = font;
+    if (size) format.size = *size;
+    if (color) format.color = *color;
+    button->setLabelFormat(format);
+    if (normalSkin) button->setUpSkin(std::move(normalSkin));
+    if (pressedSkin) button->setDownSkin(std::move(pressedSkin));
+    if (width != 0) button->setWidth(width);
+    if (height != 0) button->setHeight(height);
+    if (x != 0) button->setX(x);
+    if (y != 0) button->setY(y);
+    return button;
+}
+
+std::unique_ptr<platform::TextInput> UiManager::getTextInput(
+    std::unique_ptr<platform::DisplayObject> background, double x, double y, double width, double height,
+    std::optional<quint32> color, std::optional<double> size, const QString& prompt, int maxChars,
+    bool password) {
+    auto input = std::make_unique<platform::TextInput>();
+    const bool inset = background != nullptr;
+    if (background) input->setBackground(std::move(background));
+    if (width != 0) input->setWidth(width);
+    if (height != 0) input->setHeight(height);
+    if (x != 0) input->setX(x);
+    if (y != 0) input->setY(y);
+    if (inset) input->setTextInset(25, 15);
+    platform::TextFormat format;
+    format.font = font;
+    if (size) format.size = *size;
+    // The forms pass dark grey for the typed text; the prompt stays grey whatever is passed.
+    if (color) format.color = *color;
+    input->setFormat(format);
+    input->setPromptColor(0xCCCCCC);
+    input->setPrompt(prompt);
+    input->setMaxLength(maxChars);
+    input->setPassword(password);
+    return input;
+}
+
+std::unique_ptr<platform::Header> UiManager::getCommonHeader(
+    std::unique_ptr<platform::DisplayObject> background, const QString& title,
+    std::optional<platform::TextFormat> titleFormat,
+    std::vector<std::unique_ptr<platform::DisplayObject>> leftItems,
+    std::vector<std::unique_ptr<platform::DisplayObject>> rightItems) {
+    auto header = std::make_unique<platform::Header>(640, 90);
+    if (background) header->setBackground(std::move(background));
+    header->setPadding(20, 40);
+    header->setGap(20);
+    if (!title.isEmpty()) {
+        if (titleFormat) header->setTitleFormat(*titleFormat);
+        header->setTitle(title);
+    }
+    if (!leftItems.empty()) header->setLeftItems(std::move(leftItems));
+    if (!rightItems.empty()) header->setRightItems(std::move(rightItems));
+    header->layout();
+    return header;
+}
+
+std::unique_ptr<platform::Header> UiManager::getUserHeader() {
+    auto name = getTextField({}, 0, 0, 0, 0, 0xFFFFFF, 36, true);
+    name->setName("userHeader_name");
+    if (StateManager::studentId > 0) {
+        const QString real = StateManager::realname.value_or(QString());
+        if (!real.isEmpty()) {
+            name->setText(real);
+            platform::TextField* field = name.get();
+            name->addTouchListener([field](platform::TouchEvent& e) {
+                if (isClick(field, e)) ScreenManager::gotoScreen("profileScreen");
+            });
+        } else {
+            name->setText(StateManager::username.value_or(QString()));
+        }
+    } else {
+        name->setText(QStringLiteral("Talvenia"));
+    }
+    auto holder = std::make_unique<platform::Sprite>();
+    holder->setName("userHeader_syncHolder");
+    std::vector<std::unique_ptr<platform::DisplayObject>> left;
+    left.push_back(std::move(name));
+    std::vector<std::unique_ptr<platform::DisplayObject>> right;
+    right.push_back(std::move(holder));
+    // The avatar and the sync button are prepared but never placed in this header.
+    return getCommonHeader(
+        TextureManager::getScale9Image(TextureManager::TESSALY_RECT_BLUE_DARK, {5, 5, 40, 40}), {}, {},
+        std::move(left), std::move(right));
+}
+
+void UiManager::showMenu() {
+    Menu* bar = g_menu.get();
+    if (!bar || g_menuShown) return;
+    const QString current = StateManager::currentScreen.value_or(QString());
+    const int tab = current == "settingScreen" || current == "profileScreen" ? 1 : 0;
+    bar->setSelectedIndex(tab);
+    g_menuShown = true;
+    bar->setVisible(true);
+    bar->setAlpha(0);
+    g_menuFade = std::make_unique<platform::Tween>(bar, 0.5, platform::Easing::StrongEaseOut);
+    g_menuFade->fadeTo(1).start();
+}
+
+void UiManager::hideMenu() {
+    Menu* bar = g_menu.get();
+    if (!bar || !g_menuShown || g_menuFadingOut) return;
+    g_menuFadingOut = true;
+    g_menuFade = std::make_unique<platform::Tween>(bar, 0.5, platform::Easing::StrongEaseOut);
+    g_menuFade->fadeTo(0)
+        .onComplete([] {
+            g_menuShown = false;
+            g_menuFadingOut = false;
+            if (Menu* m = g_menu.get()) m->setVisible(false);
+        })
+        .start();
+}
+
+void UiManager::getAudioTip(const QString&, int score, int pageIndex, int) {
+    if (pageIndex != questionIdxId) {
+        questionIdxId = pageIndex;
+        showMicroPhoneErrorCount = 0;
+    }
+    const QString recording = platform::Storage::documentsPath(QStringLiteral("Vocatrix/temp/__tmp.wav"));
+    const std::int64_t size = platform::Storage::fileSize(recording);
+    if (size <= 44) {
+        showMicroPhoneErrorCount = 0;
+        if (allowShowMicroPhoneTip) {
+            if (isAndroid())
+                PopupManager::showAndroidMicrophonePopup();
+            else
+                PopupManager::showIosMicrophonePopup();
+        }
+    } else {
+        showMicroPhoneErrorCount = score < 60 ? showMicroPhoneErrorCount + 1 : 0;
+        if (showMicroPhoneErrorCount == 3) {
+            showMicroPhoneErrorCount = 0;
+            PopupManager::showRecordTipPopup();
+        }
+    }
+    allowShowMicroPhoneTip = true;
+}
+
 void UiManager::clear() {
     if (auto* text = g_debugText.get()) text->setText({});
 }
 
-platform::TextField* UiManager::debugText() { return g_debugText.get(); }
+platform::TextField* UiManager::debugText() {
+    return g_debugText.get();
+}
 
 }  // namespace app

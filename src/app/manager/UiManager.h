@@ -7,10 +7,14 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/display/TextFormat.h"
 
 namespace platform {
+class Button;
+class Header;
+class TextInput;
 class DisplayObject;
 class Sprite;
 class StyleSheet;
@@ -66,12 +70,41 @@ public:
     static std::shared_ptr<const platform::StyleSheet> buildStyleSheet(const QString& fontFamily);
 
     // A word-wrapping text field. With useStyleSheet the shared style applies and no format.
-    static std::unique_ptr<platform::TextField> getTextField(const QString& text = {}, double x = 0, double y = 0,
-                                                             double width = 0, double height = 0,
-                                                             std::optional<quint32> color = {},
-                                                             std::optional<double> size = {}, bool bold = false,
-                                                             bool html = false, bool useStyleSheet = false,
-                                                             const QString& align = QStringLiteral("left"));
+    static std::unique_ptr<platform::TextField> getTextField(
+        const QString& text = {}, double x = 0, double y = 0, double width = 0, double height = 0,
+        std::optional<quint32> color = {}, std::optional<double> size = {}, bool bold = false,
+        bool html = false, bool useStyleSheet = false, const QString& align = QStringLiteral("left"));
+
+    static std::unique_ptr<platform::Button> getButton(
+        const QString& label = {}, double x = 0, double y = 0, double width = 0, double height = 0,
+        std::optional<quint32> color = {}, std::optional<double> size = {},
+        std::unique_ptr<platform::DisplayObject> normalSkin = {},
+        std::unique_ptr<platform::DisplayObject> pressedSkin = {});
+    static std::unique_ptr<platform::TextInput> getTextInput(
+        std::unique_ptr<platform::DisplayObject> background = {}, double x = 0, double y = 0,
+        double width = 0, double height = 0, std::optional<quint32> color = {},
+        std::optional<double> size = {}, const QString& prompt = {}, int maxChars = 15,
+        bool password = false);
+    static std::unique_ptr<platform::Header> getCommonHeader(
+        std::unique_ptr<platform::DisplayObject> background = {}, const QString& title = {},
+        std::optional<platform::TextFormat> titleFormat = {},
+        std::vector<std::unique_ptr<platform::DisplayObject>> leftItems = {},
+        std::vector<std::unique_ptr<platform::DisplayObject>> rightItems = {});
+    // The user header; its right item is the holder a synchronisation started here spins.
+    static std::unique_ptr<platform::Header> getUserHeader();
+
+    // Show and hide the bottom tab bar with a 0.5 s fade.
+    static void showMenu();
+    static void hideMenu();
+    static Menu* menu();
+    static UiController* controller();
+
+    // The microphone heuristics after every result of a spoken recording.
+    static void getAudioTip(const QString& result, int score, int pageIndex, int questionId);
+    static inline int questionIdxId = -1;
+    static inline int showMicroPhoneErrorCount = 0;
+    static inline bool allowShowMicroPhoneTip = true;
+    static inline bool isSyncBtnLogin = false;
 
     // The tap test: a touch that ends less than 20 units from where it began, in the view's space.
     static bool isClick(const platform::DisplayObject* view, const platform::TouchEvent& event);

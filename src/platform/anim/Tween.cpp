@@ -5,9 +5,11 @@
 namespace platform {
 
 namespace {
+// Never destroyed: a tween still running at exit must not stop its timer on a clock that static
+// destruction has already taken down.
 std::vector<std::unique_ptr<Tween>>& selfOwned() {
-    static std::vector<std::unique_ptr<Tween>> tweens;
-    return tweens;
+    static auto* tweens = new std::vector<std::unique_ptr<Tween>>;
+    return *tweens;
 }
 }  // namespace
 

@@ -1,29 +1,19 @@
 #include "platform/display/Scale3Image.h"
 
-#include <QPainter>
-#include <algorithm>
-#include <cmath>
-
 #include "platform/display/private/SliceMath.h"
 
 namespace platform {
 
 Scale3Image::Scale3Image(TextureRegion region, double firstSize, double secondSize, Direction direction)
-    : _region(std::move(region)),
-      _first(firstSize),
-      _second(secondSize),
-      _direction(direction),
-      _size(_region.size()) {
-    contentChanged();
-}
+    : SlicedImage(std::move(region)), _first(firstSize), _second(secondSize), _direction(direction) {}
 
 std::vector<Slice> Scale3Image::slices() const {
     const bool horizontal = _direction == Direction::Horizontal;
-    QSizeF source = _region.size();
+    QSizeF source = region().size();
     double srcLength = horizontal ? source.width() : source.height();
     double srcThickness = horizontal ? source.height() : source.width();
-    double length = horizontal ? _size.width() : _size.height();
-    double thickness = horizontal ? _size.height() : _size.width();
+    double length = horizontal ? size().width() : size().height();
+    double thickness = horizontal ? size().height() : size().width();
     std::array<double, 3> src{_first, _second, srcLength - _first - _second};
     double k = srcThickness > 0 ? thickness / srcThickness : 1.0;
     auto parts = stretchParts(src[0] * k, src[2] * k, length);
@@ -40,24 +30,6 @@ std::vector<Slice> Scale3Image::slices() const {
         t += parts[i];
     }
     return result;
-}
-
-void Scale3Image::setWidth(double width) {
-    _size.setWidth(localWidth(width));
-    contentChanged();
-}
-
-void Scale3Image::setHeight(double height) {
-    _size.setHeight(localHeight(height));
-    contentChanged();
-}
-
-void Scale3Image::paintContent(QPainter& painter) {
-    if (_region.isNull()) {
-        _region.draw(painter, contentRect());
-        return;
-    }
-    for (const Slice& slice : slices()) _region.draw(painter, slice.target, slice.source);
 }
 
 }  // namespace platform

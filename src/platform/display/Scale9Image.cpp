@@ -1,24 +1,18 @@
 #include "platform/display/Scale9Image.h"
 
-#include <QPainter>
-#include <algorithm>
-#include <cmath>
-
 #include "platform/display/private/SliceMath.h"
 
 namespace platform {
 
 Scale9Image::Scale9Image(TextureRegion region, QRectF centre)
-    : _region(std::move(region)), _centre(centre), _size(_region.size()) {
-    contentChanged();
-}
+    : SlicedImage(std::move(region)), _centre(centre) {}
 
 std::vector<Slice> Scale9Image::slices() const {
-    QSizeF source = _region.size();
+    QSizeF source = region().size();
     std::array<double, 3> srcCols{_centre.left(), _centre.width(), source.width() - _centre.right()};
     std::array<double, 3> srcRows{_centre.top(), _centre.height(), source.height() - _centre.bottom()};
-    auto cols = stretchParts(srcCols[0], srcCols[2], _size.width());
-    auto rows = stretchParts(srcRows[0], srcRows[2], _size.height());
+    auto cols = stretchParts(srcCols[0], srcCols[2], size().width());
+    auto rows = stretchParts(srcRows[0], srcRows[2], size().height());
     std::vector<Slice> result;
     double sy = 0, ty = 0;
     for (int r = 0; r < 3; ++r) {
@@ -33,24 +27,6 @@ std::vector<Slice> Scale9Image::slices() const {
         ty += rows[r];
     }
     return result;
-}
-
-void Scale9Image::setWidth(double width) {
-    _size.setWidth(localWidth(width));
-    contentChanged();
-}
-
-void Scale9Image::setHeight(double height) {
-    _size.setHeight(localHeight(height));
-    contentChanged();
-}
-
-void Scale9Image::paintContent(QPainter& painter) {
-    if (_region.isNull()) {
-        _region.draw(painter, contentRect());
-        return;
-    }
-    for (const Slice& slice : slices()) _region.draw(painter, slice.target, slice.source);
 }
 
 }  // namespace platform

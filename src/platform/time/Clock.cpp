@@ -12,6 +12,11 @@ std::unique_ptr<Clock>& slot() {
     static std::unique_ptr<Clock> clock;
     return clock;
 }
+
+std::uint64_t& generationSlot() {
+    static std::uint64_t generation = 1;
+    return generation;
+}
 }  // namespace
 
 Clock& Clock::instance() {
@@ -20,7 +25,12 @@ Clock& Clock::instance() {
     return *clock;
 }
 
-void Clock::install(std::unique_ptr<Clock> clock) { slot() = std::move(clock); }
+void Clock::install(std::unique_ptr<Clock> clock) {
+    slot() = std::move(clock);
+    ++generationSlot();
+}
+
+std::uint64_t Clock::generation() { return generationSlot(); }
 
 int Clock::localOffsetSeconds(std::int64_t wallSeconds) const {
     return QDateTime::fromSecsSinceEpoch(wallSeconds).offsetFromUtc();
@@ -30,6 +40,7 @@ Timer& Timer::operator=(Timer&& other) noexcept {
     if (this != &other) {
         stop();
         _id = other._id;
+        _generation = other._generation;
         other._id = 0;
     }
     return *this;
@@ -42,23 +53,28 @@ void Timer::start(std::int64_t ms, std::function<void()> fn) {
         _id = 0;
         fn();
     });
+    _generation = Clock::generation();
 }
 
 void Timer::startInterval(std::int64_t ms, std::function<void()> fn) {
     stop();
     _id = Clock::instance().setInterval(ms, std::move(fn));
+    _generation = Clock::generation();
 }
 
 void Timer::startFrames(std::function<void(std::int64_t)> fn) {
     stop();
     _id = Clock::instance().onFrame(std::move(fn));
+    _generation = Clock::generation();
 }
 
 void Timer::stop() {
-    if (_id != 0) Clock::instance().cancel(_id);
+    if (_id != 0 && _generation == Clock::generation()) Clock::instance().cancel(_id);
     _id = 0;
 }
 
-bool Timer::isActive() const { return _id != 0 && Clock::instance().isActive(_id); }
+bool Timer::isActive() const {
+    return _id != 0 && _generation == Clock::generation() && Clock::instance().isActive(_id);
+}
 
 }  // namespace platform

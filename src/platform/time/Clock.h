@@ -19,6 +19,8 @@ public:
     // The clock of the running program. Tests install a ManualClock before anything starts timers.
     static Clock& instance();
     static void install(std::unique_ptr<Clock> clock);
+    // Changes with every install, so a timer never cancels an id on a clock that did not set it.
+    static std::uint64_t generation();
 
     virtual TimerId setTimeout(std::int64_t ms, std::function<void()> fn) = 0;
     virtual TimerId setInterval(std::int64_t ms, std::function<void()> fn) = 0;
@@ -42,7 +44,7 @@ class Timer final {
 public:
     Timer() = default;
     ~Timer() { stop(); }
-    Timer(Timer&& other) noexcept : _id(other._id) { other._id = 0; }
+    Timer(Timer&& other) noexcept : _id(other._id), _generation(other._generation) { other._id = 0; }
     Timer& operator=(Timer&& other) noexcept;
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
@@ -55,6 +57,7 @@ public:
 
 private:
     TimerId _id = 0;
+    std::uint64_t _generation = 0;
 };
 
 }  // namespace platform

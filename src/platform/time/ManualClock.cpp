@@ -13,20 +13,28 @@ TimerId ManualClock::add(Entry entry) {
 }
 
 TimerId ManualClock::setTimeout(std::int64_t ms, std::function<void()> fn) {
-    return add({.due = _now + std::max<std::int64_t>(ms, 0), .fn = std::move(fn)});
+    Entry entry;
+    entry.due = _now + std::max<std::int64_t>(ms, 0);
+    entry.fn = std::move(fn);
+    return add(std::move(entry));
 }
 
 TimerId ManualClock::setInterval(std::int64_t ms, std::function<void()> fn) {
-    std::int64_t step = std::max<std::int64_t>(ms, 1);
-    return add({.due = _now + step, .interval = step, .fn = std::move(fn)});
+    Entry entry;
+    entry.interval = std::max<std::int64_t>(ms, 1);
+    entry.due = _now + entry.interval;
+    entry.fn = std::move(fn);
+    return add(std::move(entry));
 }
 
 TimerId ManualClock::onFrame(std::function<void(std::int64_t)> fn) {
-    return add({.due = _now + kFrameIntervalMs,
-                .interval = kFrameIntervalMs,
-                .lastFire = _now,
-                .frame = true,
-                .frameFn = std::move(fn)});
+    Entry entry;
+    entry.interval = kFrameIntervalMs;
+    entry.due = _now + kFrameIntervalMs;
+    entry.lastFire = _now;
+    entry.frame = true;
+    entry.frameFn = std::move(fn);
+    return add(std::move(entry));
 }
 
 void ManualClock::cancel(TimerId id) { _timers.erase(id); }

@@ -1,0 +1,66 @@
+#include "Main.h"
+
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+
+#include "StartClass.h"
+#include "core/Vistor.h"
+#include "manager/UiManager.h"
+#include "util/Util.h"
+
+namespace app {
+
+Main::Main() = default;
+
+Main::~Main() {
+    if (_activation) platform::Device::instance().removeActivationListener(_activation);
+    // Screens and controllers release their listeners on dispose; run it while everything still stands.
+    if (_stage) _stage->dispose();
+}
+
+platform::Sprite* Main::overlay() const {
+    return _stage ? _stage->overlay() : nullptr;
+}
+
+QRect Main::viewportFor(const QString& manufacturer, QSize stage, QSize fullScreen) {
+    if (manufacturer.contains("Android")) return {0, 0, stage.width(), stage.height()};
+    if (manufacturer.contains("iOS")) return {0, 0, fullScreen.width(), fullScreen.height()};
+    return {0, 0, 320, 460};
+}
+
+void Main::start() {
+    if (_started) return;
+    _started = true;
+    auto& device = platform::Device::instance();
+    device.setKeepAwake(true);
+    _activation = device.addActivationListener([this](bool active) { onActivation(active); });
+    Vistor::screenPathManager = std::make_unique<ScreenPathManager>();
+
+    const QSize stagePixels = device.stageSize();
+    debug("manufacturer: " + device.manufacturer() + ", os: " + device.osText() +
+          QString(", screen: %1x%2, stage: %3x%4")
+              .arg(device.screenResolution().width())
+              .arg(device.screenResolution().height())
+              .arg(stagePixels.width())
+              .arg(stagePixels.height()));
+
+    const QRect viewport = viewportFor(device.manufacturer(), stagePixels, device.screenResolution());
+    _stage = std::make_unique<platform::Stage>(viewport.width(), viewport.height());
+    _stage->setColor(0xFFFFFF);
+    _running = true;
+    _stage->addChild(new StartClass());
+    UiManager::showLanding(_stage->overlay(), viewport.size());
+}
+
+void Main::onActivation(bool active) {
+    // A second activation without a deactivation finds the engine running and does nothing.
+    if (!active && _running) {
+        _running = false;
+        _stage->setTouchable(false);
+    } else if (active && !_running) {
+        _running = true;
+        _stage->setTouchable(true);
+    }
+}
+
+}  // namespace app

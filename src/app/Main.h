@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <memory>
+
+#include "platform/native/Device.h"
+
+namespace platform {
+class Stage;
+class Sprite;
+}  // namespace platform
+
+namespace app {
+
+class StartClass;
+
+// The application entry on the native stage: prepares the device, creates the display engine with
+// the start-up root and shows the launch image until the delayed step removes it.
+class Main final {
+public:
+    Main();
+    ~Main();
+    Main(const Main&) = delete;
+    Main& operator=(const Main&) = delete;
+
+    // Runs the entry once the native stage is ready; the start-up root follows at once.
+    void start();
+
+    platform::Stage* stage() const { return _stage.get(); }
+    platform::Sprite* overlay() const;
+    bool isEngineRunning() const { return _running; }
+    // The viewport chosen from the manufacturer text.
+    static QRect viewportFor(const QString& manufacturer, QSize stage, QSize fullScreen);
+
+private:
+    void onActivation(bool active);
+
+    std::unique_ptr<platform::Stage> _stage;
+    bool _started = false;
+    bool _running = false;
+    platform::Device::ListenerId _activation = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <memory>
+
+#include "platform/media/PcmAudio.h"
+
+class QAudioSource;
+class QIODevice;
+
+namespace platform {
+
+// The default microphone, read as 16-bit mono samples at 16 kHz through QAudioSource.
+class Microphone final : public QObject {
+public:
+    static constexpr int kSampleRate = 16000;
+
+    Microphone();
+    ~Microphone() override;
+    Microphone(const Microphone&) = delete;
+    Microphone& operator=(const Microphone&) = delete;
+
+    static bool exists();
+    // False when there is no microphone or it does not start; nothing is recorded then.
+    bool start();
+    // Ends the recording and hands over what was heard.
+    PcmAudio stop();
+    bool isRecording() const { return _source != nullptr; }
+
+private:
+    void take();
+
+    std::unique_ptr<QAudioSource> _source;
+    QIODevice* _io = nullptr;
+    QByteArray _data;
+};
+
+}  // namespace platform

@@ -1,0 +1,140 @@
+#include "platform/native/speech/desktop/SimulatedSpeechEngine.h"
+
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include "platform/log/Log.h"
+#include "platform/media/WavFile.h"
+#include "platform/native/speech/desktop/RecordingMeasure.h"
+#include "platform/storage/Storage.h"
+
+namespace platform {
+
+namespace {
+QString scoresXml(const QList<int>& scores) {
+    QString xml = QStringLiteral("<array>");
+    for (qsizetype i = 0; i < scores.size(); ++i)
+        xml += QStringLiteral("<property id=\"%1\"><number>%2</number></property>").arg(i).arg(scores[i]);
+    return xml + QStringLiteral("</array>");
+}
+}  // namespace
+
+QString SimulatedSpeechEngine::init() {
+    return QStringLiteral("SpeechEngineReady");
+}
+
+SimulatedSpeechEngine::Request SimulatedSpeechEngine::parseRequest(const QString& text) {
+    Request request;
+    QXmlStreamReader xml(text);
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String("invoke")) return request;
+    const auto name = xml.attributes().value(QLatin1String("name"));
+    request.multipleChoice = name == QLatin1String("SpMultipleChoice");
+    if (!request.multipleChoice && name != QLatin1String("SpAnalyzeOneSentence")) return request;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("string"))
+            request.alternatives.append(xml.readElementText().split(blanks, Qt::SkipEmptyParts));
+    }
+    request.valid = !xml.hasError() && !request.alternatives.isEmpty();
+    return request;
+}
+
+void SimulatedSpeechEngine::startRecord(const QString& request) {
+    _scoring.stop();
+    _microphone.stop();
+    _request = request;
+    _parsed = parseRequest(request);
+    if (!_parsed.valid) log(QStringLiteral("speech: request not understood"));
+    _result.clear();
+    _phase = Phase::Recording;
+    if (_script.useMicrophone && _script.outcome != Outcome::NearEmptyRecording) _microphone.start();
+}
+
+void SimulatedSpeechEngine::endRecord() {
+    if (_phase != Phase::Recording) return;
+    PcmAudio recording{.sampleRate = Microphone::kSampleRate, .channels = 1, .samples = {}};
+    if (_microphone.isRecording()) {
+        recording = _microphone.stop();
+    } else if (_script.outcome != Outcome::NearEmptyRecording) {
+        const int words = _parsed.alternatives.isEmpty() ? 1 : int(_parsed.alternatives.first().size());
+        recording = RecordingMeasure::sampleRecording(words);
+    }
+
+    QString text;
+    if (!Storage::writeAll(temporaryRecordingPath(), WavFile::encode(recording))) {
+        log(QStringLiteral("speech: cannot write the recording"));
+        text = kAudioFailure;
+    } else {
+        text = finalText(recording);
+    }
+    _phase = Phase::Scoring;
+    _result = kRecordEnd;
+    if (_script.outcome == Outcome::NeverAnswers) return;
+    _scoring.start(_script.scoringMs, [this, text] {
+        _phase = Phase::Done;
+        _result = text;
+    });
+}
+
+QString SimulatedSpeechEngine::finalText(const PcmAudio& recording) const {
+    if (_script.outcome == Outcome::AudioFailure || !_parsed.valid) return kAudioFailure;
+
+    int chosen = 0;
+    if (_parsed.multipleChoice) {
+        if (_script.alternative >= 0) {
+            chosen = _script.alternative;
+        } else {
+            std::int64_t best = -1;
+            for (qsizetype i = 0; i < _parsed.alternatives.size(); ++i) {
+                const std::int64_t gap =
+                    std::abs(RecordingMeasure::expectedMs(int(_parsed.alternatives[i].size())) -
+                             recording.durationMs());
+                if (best < 0 || gap < best) {
+                    best = gap;
+                    chosen = int(i);
+                }
+            }
+        }
+    }
+    const int words = chosen < _parsed.alternatives.size() ? int(_parsed.alternatives[chosen].size()) : 0;
+    const QList<int> scores = _script.outcome == Outcome::ChosenScores
+                                  ? _script.wordScores
+                                  : RecordingMeasure::wordScores(recording, words);
+
+    if (!_parsed.multipleChoice)
+        return QStringLiteral(
+                   "<invoke name=\"SpAnalyzeOneSentenceDone\" "
+                   "returntype=\"xml\"><arguments><number>10</number>%1"
+                   "</arguments></invoke>")
+            .arg(scoresXml(scores));
+    return QStringLiteral(
+               "<invoke name=\"SpMultiChoiceDone\" returntype=\"xml\"><arguments><number>10</number>"
+               "<number>%1</number>%2</arguments></invoke>")
+        .arg(chosen)
+        .arg(scoresXml(scores));
+}
+
+QString SimulatedSpeechEngine::getResult() {
+    return _result;
+}
+
+void SimulatedSpeechEngine::playAudio(const QString& path) {
+    if (!_player.play(path)) log(QStringLiteral("speech: cannot play %1").arg(path));
+}
+
+void SimulatedSpeechEngine::stopPlayAudio() {
+    _player.stop();
+}
+void SimulatedSpeechEngine::pauseAudio() {
+    _player.pause();
+}
+void SimulatedSpeechEngine::resumeAudio() {
+    _player.resume();
+}
+
+std::int64_t SimulatedSpeechEngine::playbackPositionMs() const {
+    return _player.positionMs();
+}
+
+}  // namespace platform

@@ -1,0 +1,151 @@
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include "platform/display/Stage.h"
+#include "platform/log/Log.h"
+#include "platform/native/Device.h"
+#include "platform/native/PlatformServices.h"
+
+#include <QFileInfo>
+
+#include "Expand/ExpandConfig.h"
+#include "controller/AndroidBackKey.h"
+#include "data/StudentData.h"
+#include "manager/ScreenManager.h"
+#include "manager/StateManager.h"
+#include "manager/UiManager.h"
+#include "support/AppHarness.h"
+#include "view/element/Menu.h"
+
+using namespace app;
+using testing_support::AppHarness;
+
+namespace {
+// Collects log lines for the lifetime of the object.
+struct LogCapture {
+    LogCapture() {
+        platform::setLogSink([this](const QString& line) { lines << line; });
+    }
+    ~LogCapture() { platform::setLogSink(nullptr); }
+    QStringList matching(const QString& prefix) const {
+        QStringList out;
+        for (const QString& l : lines)
+            if (l.startsWith(prefix)) out << l.mid(prefix.size());
+        return out;
+    }
+    QStringList lines;
+};
+}  // namespace
+
+TEST(StartupTest, RunsTheSetUpInOrderAndLayersTheStage) {
+    LogCapture log;
+    AppHarness app;
+    EXPECT_EQ(log.matching("start-up: "),
+              (QStringList{"DataManager", "TextureManager", "ScreenManager", "AneManager", "UiManager",
+                           "PopupManager", "restoreStudent"}));
+    QStringList calls;
+    for (const auto& call : platform::PlatformServices::instance().calls()) calls << call.name;
+    EXPECT_EQ(calls.mid(0, 4), (QStringList{"startAnaly", "onResume", "onPause", "onEvent"}));
+
+    // Bottom to top: the start-up root, the navigator, the tab bar, the debug line, the popup layers.
+    auto& stage = app.stage();
+    ASSERT_GE(stage.numChildren(), 4);
+    EXPECT_EQ(stage.childAt(1)->name(), "screenNavigator");
+    EXPECT_NE(dynamic_cast<Menu*>(stage.childAt(2)), nullptr);
+    EXPECT_EQ(stage.childAt(3)->name(), "debugText");
+    EXPECT_FALSE(stage.childAt(2)->visible());
+}
+
+TEST(StartupTest, FirstLaunchStoresThePlaceholderAndAsksForALogin) {
+    AppHarness app;
+    EXPECT_EQ(StateManager::studentId, -1);
+    EXPECT_EQ(ScreenManager::lastRequestedScreen(), "loginScreen");
+    auto row = StudentData().getStudent();
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->value("id").toInt(), 0);
+
+    app.restart();  // the placeholder is found: id 0, still nobody logged in
+    EXPECT_EQ(StateManager::studentId, 0);
+    EXPECT_EQ(ScreenManager::lastRequestedScreen(), "loginScreen");
+}
+
+TEST(StartupTest, LaunchImageGoesAfterOneSecondWithTheVersionCheckAndBackKey) {
+    AppHarness app;
+    auto* overlay = app.stage().overlay();
+    EXPECT_EQ(overlay->numChildren(), 1);
+    const QImage before = app.screenshot();
+    app.saveScreenshot("startup_launch_image");
+    app.advance(999);
+    EXPECT_EQ(overlay->numChildren(), 1);
+    EXPECT_FALSE(AndroidBackKey::instance().isListening());
+    app.advance(1);
+    EXPECT_EQ(overlay->numChildren(), 0);
+    EXPECT_TRUE(AndroidBackKey::instance().isListening());
+    EXPECT_EQ(AndroidBackKey::instance().interval(), 2000);
+    const QImage after = app.screenshot();
+    app.saveScreenshot("startup_after_launch_image");
+    EXPECT_NE(before, after);
+}
+
+TEST(StartupTest, DeviceNamingNeitherPlatformGetsTheSmallViewport) {
+    EXPECT_EQ(Main::viewportFor("Windows", {720, 1280}, {1080, 1920}), QRect(0, 0, 320, 460));
+    EXPECT_EQ(Main::viewportFor("iOS", {720, 1280}, {1080, 1920}), QRect(0, 0, 1080, 1920));
+    EXPECT_EQ(Main::viewportFor("Android Linux", {720, 1280}, {1080, 1920}), QRect(0, 0, 720, 1280));
+}
+
+TEST(StartupTest, DeactivationStopsTheEngineAndActivationRestartsItOnce) {
+    AppHarness app;
+    auto& device = platform::Device::instance();
+    device.setActive(false);
+    EXPECT_FALSE(app.stage().touchable());
+    device.setActive(true);
+    EXPECT_TRUE(app.stage().touchable());
+    device.setActive(true);  // no deactivation before: nothing changes
+    EXPECT_TRUE(app.stage().touchable());
+}
+
+TEST(StartupTest, TabBarFadesInAndOutOverHalfASecond) {
+    AppHarness app;
+    Menu* menu = UiManager::menu();
+    ASSERT_NE(menu, nullptr);
+    StateManager::currentScreen = "profileScreen";
+    UiManager::showMenu();
+    EXPECT_TRUE(menu->visible());
+    EXPECT_EQ(menu->selectedIndex(), 1);
+    app.advance(100);
+    const double early = menu->alpha();
+    EXPECT_GT(early, 0.5);  // a strong ease-out is mostly there after a fifth of the time
+    EXPECT_LT(early, 1.0);
+    app.advance(450);
+    EXPECT_DOUBLE_EQ(menu->alpha(), 1.0);
+
+    UiManager::hideMenu();
+    app.advance(200);
+    UiManager::showMenu();  // still fading out: nothing
+    app.advance(350);
+    EXPECT_FALSE(menu->visible());
+    UiManager::hideMenu();  // already hidden: nothing
+    EXPECT_FALSE(menu->visible());
+}
+
+TEST(StartupTest, EachEditionBootsWithItsOwnDatabaseAndAnalyticsKey) {
+    struct Case {
+        Edition edition;
+        const char* database;
+        bool senior;
+    };
+    const Case cases[] = {{Edition::Primary, "data_primary.db", false}, {Edition::Senior, "data.db", true}};
+    const Edition built = UiManager::edition();
+    for (const auto& c : cases) {
+        UiManager::setEdition(c.edition);
+        AppHarness app;
+        EXPECT_EQ(UiManager::isOrvaneAPP(), c.senior);
+        EXPECT_TRUE(QFileInfo::exists(app.root() + "/storage/" + c.database)) << c.database;
+        const auto& calls = platform::PlatformServices::instance().calls();
+        ASSERT_FALSE(calls.isEmpty());
+        EXPECT_EQ(calls.first().arguments.value(0).toString(), ExpandConfig::AnalyticsId());
+        EXPECT_EQ(UiManager::getCurrentAPPId(), 32);
+    }
+    UiManager::setEdition(built);
+}
