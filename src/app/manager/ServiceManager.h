@@ -23,7 +23,7 @@ public:
     using CallId = std::uint64_t;
 
     static inline const QString GATEWAY_PATH = QStringLiteral("/afm/gateway");
-    // The gateway host with its scheme ("http://127.0.0.1:8080"). Taken from ORVANE_GATEWAY when
+    // The gateway host with its scheme ("http://127.0.0.1:8765"). Taken from ORVANE_GATEWAY when
     // the program starts, else the loopback gateway; a full address ending in the path also works.
     static QString gatewayHost();
     static void setGatewayHost(const QString& host);
