@@ -1,4 +1,5 @@
 #include "PopupFixture.h"
+#include "manager/ServiceManager.h"
 #include "manager/StateManager.h"
 
 using app::PopupManager;
@@ -78,5 +79,49 @@ TEST_F(ChoiceTest, CancelChangesNothing) {
     EXPECT_TRUE(_remote.classCalls.isEmpty());
     EXPECT_TRUE(logged("gotoScreen:").isEmpty());
 }
+
+}  // namespace
+
+namespace {
+
+struct OfflineCase {
+    const char* name;
+    void (*show)();
+    bool (*stored)();
+};
+
+class OfflineChoiceTest : public ChoiceTest, public ::testing::WithParamInterface<OfflineCase> {
+protected:
+    void SetUp() override {
+        ChoiceTest::SetUp();
+        // The service client itself asks for the network.
+        PopupManager::remote() = PopupManager::serviceRemote();
+        platform::NetworkState::setForcedOffline(true);
+    }
+};
+
+TEST_P(OfflineChoiceTest, KeepsTheChoiceLocallySaysSoAndStillRoutes) {
+    StateManager::setProvinceId(11);
+    StateManager::setCityId(1101);
+    StateManager::setCountyId(110101);
+    StateManager::setSchoolId(5003);
+    GetParam().show();
+    tapButton(QStringLiteral("确定"));
+    EXPECT_TRUE(GetParam().stored());
+    ASSERT_EQ(popups().size(), 1);
+    EXPECT_EQ(top()->message(), QStringLiteral("请打开网络连接！"));
+    EXPECT_EQ(app::ServiceManager::openCallCount(), 0);
+    EXPECT_EQ(logged("gotoScreen:"), QStringList{"bookScreen"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offline, OfflineChoiceTest,
+    ::testing::Values(
+        OfflineCase{"School",
+                    [] { PopupManager::showChooseSchoolPopup(12, 1201, 120101, 6001, "天津市第一中学"); },
+                    [] { return StateManager::schoolId() == 6001 && StateManager::provinceId() == 12; }},
+        OfflineCase{"Class", [] { PopupManager::showChooseClassPopup(2, 3, "三年级3班"); },
+                    [] { return StateManager::classId == 3 && StateManager::gradeId == 2; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -148,22 +148,16 @@ PopupManager::Remote PopupManager::serviceRemote() {
     Remote remote;
     remote.hasOpenCall = [] { return ServiceManager::hasOpenCall(); };
     remote.closeOpenCall = [] { ServiceManager::closeOpenCall(); };
-    // Waiting for the service client's operations: until they land nothing is sent.
-    remote.resetPassword = [](int studentId, const QString&, const QString&) -> std::uint64_t {
-        debug(QStringLiteral("resetPassword memberId: %1 not sent: no service client").arg(studentId));
-        return 0;
+    remote.resetPassword = [](int studentId, const QString& oldPassword, const QString& newPassword) {
+        return ServiceManager::resetPassword(studentId, oldPassword, newPassword);
     };
-    remote.isOpen = [](std::uint64_t) { return false; };
-    remote.setUserSchoolInfo = [](int studentId, int, int, int, int schoolId, const QString&) {
-        debug(QStringLiteral("SetUserSchoolInfo id: %1 schoolId: %2 not sent: no service client")
-                  .arg(studentId)
-                  .arg(schoolId));
+    remote.isOpen = [](std::uint64_t call) { return ServiceManager::isOpen(call); };
+    remote.setUserSchoolInfo = [](int studentId, int provinceId, int cityId, int countyId, int schoolId,
+                                  const QString& schoolName) {
+        ServiceManager::SetUserSchoolInfo(studentId, provinceId, cityId, countyId, schoolId, schoolName);
     };
-    remote.setClassInfo = [](int studentId, int gradeId, int classNo, const QString&) {
-        debug(QStringLiteral("SetClassInfo memberId: %1 gradeId: %2 classNo: %3 not sent: no service client")
-                  .arg(studentId)
-                  .arg(gradeId)
-                  .arg(classNo));
+    remote.setClassInfo = [](int studentId, int gradeId, int classNo, const QString& className) {
+        ServiceManager::SetClassInfo(studentId, gradeId, classNo, className);
     };
     return remote;
 }
