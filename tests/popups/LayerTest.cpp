@@ -104,6 +104,19 @@ TEST_F(PopupTest, ProgressReachesTheBarOfTheProgressPopup) {
     EXPECT_EQ(progress.get(), nullptr);
 }
 
+TEST_F(PopupTest, TheOkOfAFinishedDownloadTakesTheProgressPopupAlong) {
+    PopupManager::showDownloadPopup();
+    tapButton(QStringLiteral("下载"));
+    platform::WeakRef<app::Popup> progress = top();
+    progress->updateProgress(100);
+    PopupManager::ShowDownloadSuccessPopup();
+    ASSERT_EQ(popups().size(), 2);
+    tapButton(QStringLiteral("确定"));
+    EXPECT_EQ(progress.get(), nullptr);
+    EXPECT_FALSE(layer()->visible());
+    EXPECT_EQ(layer()->numChildren(), 1);
+}
+
 TEST_F(PopupTest, APlatformToastShowsAboveTheTabBarAndGoesByItself) {
     app::Expand::Tip(QStringLiteral("再按一次退出程序"), 3);
     platform::Sprite* toasts = PopupManager::toastLayer();

@@ -40,7 +40,7 @@ private:
     platform::Timer _passwordWatch;  // notices a call that ended without an answer (a fault)
     BusListeners _passwordListeners;
 
-    // Content download.
+    // Content download: the kept progress popup, the package path and the running transfer.
 };
 
 }  // namespace app

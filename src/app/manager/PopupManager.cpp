@@ -136,6 +136,33 @@ void onWaitingTimeout(bool isShowOverTime) {
     if (isShowOverTime) showMessage(QStringLiteral("网络超时，请重新尝试！"));
 }
 
+QString androidMicrophoneText() {
+    return QStringList{
+        QStringLiteral("请检查是否有安全软件关闭了") + spaces(2), QString(),
+        QStringLiteral("“") + editionTitle() + QStringLiteral("”的麦克风；"), QString(),
+        QStringLiteral("或拨打") + PopupManager::customerServicePhone + QStringLiteral("咨询") + spaces(5)}
+        .join('\n');
+}
+
+QString iosMicrophoneText() {
+    return QStringList{QStringLiteral("请到“手机设置>隐私>麦克风”打开"), QString(),
+                       QStringLiteral("“") + editionTitle() + QStringLiteral("”的麦克风")}
+        .join('\n');
+}
+
+QString recordTipText() {
+    return QStringList{QStringLiteral("录音小助手"),
+                       QString(),
+                       QStringLiteral("1.请在较安静的环境录音;") + spaces(2),
+                       QStringLiteral("2.对着手机/平板电脑的麦克风"),
+                       QStringLiteral("15-20厘米录音;") + spaces(4),
+                       QStringLiteral("3.每个单词读清楚，不要吞音"),
+                       QStringLiteral("或大吼;") + spaces(8),
+                       QStringLiteral("4.每句话只读一次，读后安静"),
+                       QStringLiteral("等待评分。") + spaces(6)}
+        .join('\n');
+}
+
 // Opens the test player unless this flow has asked for it already.
 void openPlayerOnce() {
     if (ScreenManager::lastRequestedScreen() != ScreenManager::QUESTION_SCREEN)
@@ -340,32 +367,6 @@ void PopupManager::showPasswordSuccessPopup() {
 
 void PopupManager::showClassSuccessPopup() {
     showMessage(PopOKStatus::LOGIN_CLASS_OK);
-}
-
-QString PopupManager::androidMicrophoneText() {
-    return QStringList{QStringLiteral("请检查是否有安全软件关闭了") + spaces(2), QString(),
-                       QStringLiteral("“") + editionTitle() + QStringLiteral("”的麦克风；"), QString(),
-                       QStringLiteral("或拨打") + customerServicePhone + QStringLiteral("咨询") + spaces(5)}
-        .join('\n');
-}
-
-QString PopupManager::iosMicrophoneText() {
-    return QStringList{QStringLiteral("请到“手机设置>隐私>麦克风”打开"), QString(),
-                       QStringLiteral("“") + editionTitle() + QStringLiteral("”的麦克风")}
-        .join('\n');
-}
-
-QString PopupManager::recordTipText() {
-    return QStringList{QStringLiteral("录音小助手"),
-                       QString(),
-                       QStringLiteral("1.请在较安静的环境录音;") + spaces(2),
-                       QStringLiteral("2.对着手机/平板电脑的麦克风"),
-                       QStringLiteral("15-20厘米录音;") + spaces(4),
-                       QStringLiteral("3.每个单词读清楚，不要吞音"),
-                       QStringLiteral("或大吼;") + spaces(8),
-                       QStringLiteral("4.每句话只读一次，读后安静"),
-                       QStringLiteral("等待评分。") + spaces(6)}
-        .join('\n');
 }
 
 void PopupManager::showAndroidMicrophonePopup() {
