@@ -6,6 +6,7 @@
 
 #include "manager/UiManager.h"
 #include "util/Util.h"
+#include "view/QuestionScreen.h"
 
 namespace app {
 
@@ -14,7 +15,10 @@ QString g_last;
 platform::WeakRef<platform::ScreenNavigator> g_navigator;
 
 // Screens register here in the order of the id table; an id whose screen is not built stays out.
-void registerScreens() {}
+void registerScreens() {
+    ScreenManager::addScreen(ScreenManager::QUESTION_SCREEN,
+                             [] { return std::make_unique<QuestionScreen>(); });
+}
 }  // namespace
 
 void ScreenManager::init(platform::DisplayObject* stage) {
