@@ -15,18 +15,21 @@
 #include "platform/native/speech/SpeechEngine.h"
 #include "platform/native/speech/desktop/SimulatedSpeechEngine.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Header.h"
 #include "platform/ui/ScreenNavigator.h"
 #include "platform/ui/ScrollContainer.h"
 
 #include "data/QuestionData.h"
 #include "manager/DataManager.h"
+#include "manager/PopupManager.h"
 #include "manager/QuestionManager.h"
 #include "manager/ScreenManager.h"
 #include "manager/StateManager.h"
 #include "manager/UiManager.h"
 #include "support/AppHarness.h"
 #include "view/QuestionScreen.h"
+#include "view/element/Popup.h"
 #include "view/question/OralSwitchBarItem.h"
 #include "view/question/ScorePage.h"
 #include "view/question/TopNavBarItem.h"
@@ -84,13 +87,14 @@ protected:
         return *engine;
     }
 
-    static QString unitDir() {
+    static QString unitDir(int unit = 38) {
         return platform::Storage::storagePath(
-            QStringLiteral("resource/curriculum_12_book_86_exercise_unit_38"));
+            QStringLiteral("resource/curriculum_12_book_86_exercise_unit_%1").arg(unit));
     }
 
     // Loads a test of unit 38 and opens the player on it, its start run and its pictures waited for.
-    app::QuestionScreen& openTest(int testId) {
+    app::QuestionScreen& openTest(int testId, int unitId = 38) {
+        app::StateManager::unitId = unitId;
         app::StateManager::testId = testId;
         app::QuestionData().getTestQuestion(testId);
         app::ScreenManager::gotoScreen(app::ScreenManager::QUESTION_SCREEN);
@@ -124,6 +128,7 @@ protected:
         harness->tap(box.center() / app::UiManager::scale);
     }
 
+public:
     // The first object of that name inside `from`, visible or not.
     static platform::DisplayObject* findAny(platform::DisplayObject* from, const QString& name) {
         if (!from) return nullptr;
@@ -133,6 +138,7 @@ protected:
         return nullptr;
     }
 
+protected:
     // The stored answer row of a question of the current test, or nothing.
     static std::optional<QVariantMap> answerRow(int questionId) {
         const auto result = app::DataManager::execute(
@@ -142,25 +148,60 @@ protected:
         return result.data->first();
     }
 
-    bool popupShows(const QString& text) const { return harness->showsText(text); }
+    // The popup on top of the popup layer, nullptr while the layer is hidden.
+    static app::Popup* topPopup() {
+        platform::Sprite* layer = app::PopupManager::layer();
+        if (!layer || !layer->visible()) return nullptr;
+        for (int i = layer->numChildren() - 1; i >= 0; --i)
+            if (auto* popup = dynamic_cast<app::Popup*>(layer->childAt(i))) return popup;
+        return nullptr;
+    }
+
+    void tapPopupButton(const QString& label) {
+        app::Popup* popup = topPopup();
+        ASSERT_NE(popup, nullptr) << label.toStdString();
+        platform::Button* button = popup->buttonLabelled(label);
+        ASSERT_NE(button, nullptr) << label.toStdString();
+        harness->touchAtStage(button->getBounds(nullptr).center());
+        harness->advance(20);
+    }
+
+    // Taps the named object of the player, visible or not (a page beside the shown one is clipped).
+    void tapNamed(const QString& name) {
+        auto* object = findAny(player(), name);
+        ASSERT_NE(object, nullptr) << name.toStdString();
+        tapObject(object);
+    }
 
     std::unique_ptr<testing_support::AppHarness> harness;
     Engine* engine = nullptr;
 
 private:
-    static void seedUnits() {
-        const QString from = QStringLiteral(ORVANE_FIXTURES_DIR "/units");
-        const QString to = platform::Storage::storagePath("resource");
+    static void copyTree(const QString& from, const QString& to) {
         QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-        QStringList sounds;
         while (it.hasNext()) {
             const QString file = it.next();
             if (!file.endsWith(".xml")) continue;
             ASSERT_TRUE(platform::Storage::copyFile(file, to + '/' + QDir(from).relativeFilePath(file)));
         }
+    }
+
+    static void seedUnits() {
+        const QString resource = platform::Storage::storagePath("resource");
+        copyTree(QStringLiteral(ORVANE_FIXTURES_DIR "/units"), resource);
+        copyTree(QStringLiteral(ORVANE_FIXTURES_DIR "/player"), resource);
         const QString mp3 = QStringLiteral(ORVANE_FIXTURES_DIR "/speech/good-morning.mp3");
         for (const char* name : {"101", "103", "112", "601", "602", "2101", "2301", "301", "401"})
             ASSERT_TRUE(
                 platform::Storage::copyFile(mp3, unitDir() + "/sound/" + QString::fromLatin1(name) + ".mp3"));
+        for (const char* name : {"tf", "choice", "read", "match"})
+            ASSERT_TRUE(platform::Storage::copyFile(
+                mp3, unitDir(90) + "/sound/" + QString::fromLatin1(name) + ".mp3"));
+        ASSERT_TRUE(platform::Storage::makeDirs(unitDir(90) + "/pic"));
+        for (auto [name, colour] : {std::pair{"red", 0xE04040u}, std::pair{"blue", 0x4060E0u}}) {
+            QImage picture(300, 200, QImage::Format_RGB32);
+            picture.fill(colour);
+            ASSERT_TRUE(picture.save(unitDir(90) + "/pic/" + QString::fromLatin1(name) + ".png"));
+        }
     }
 };
