@@ -2,6 +2,7 @@
 #include "controller/AndroidBackKey.h"
 #include "view/question/Enum/EnumOptionButtonType.h"
 #include "view/question/questiontype/element/OptionButtonItem.h"
+#include "view/question/questiontype/element/OptionSquareButtonItem.h"
 
 using app::EnumOptionButtonType;
 using app::QuestionManager;
@@ -167,4 +168,33 @@ TEST_F(AnswerTest, QuitFromAPageKeepsItForTheNextOpening) {
     EXPECT_EQ(player(), nullptr);
     EXPECT_TRUE(QuestionManager::list.isEmpty());
     EXPECT_TRUE(app::AndroidBackKey::instance().isListening());
+}
+
+namespace {
+int tfState(app::QuestionScreen& screen, int questionId, const QString& letter) {
+    auto* button = dynamic_cast<app::OptionSquareButtonItem*>(
+        PlayerTest::findAny(&screen, QStringLiteral("optionButton_%1_%2").arg(questionId).arg(letter)));
+    return button ? button->buttonStatus : -100;
+}
+}  // namespace
+
+TEST_F(AnswerTest, TrueOrFalseStoresTheTickOrTheCrossAndShowsTheKeyAfterScoring) {
+    auto& screen = openAt(0);
+    harness->saveScreenshot("player_1006_page");
+    tapNamed("optionButton_8001_A");
+    EXPECT_EQ(answerRow(8001)->value("userAnswer").toString(), "A");
+    harness->advance(400);
+    ASSERT_EQ(screen.currentPage(), 1);
+    tapNamed("optionButton_8002_A");  // the tick where the key is the cross
+    harness->advance(400);
+    EXPECT_EQ(tfState(screen, 8002, "A"), EnumOptionButtonType::SELECTED);
+    strip().scrollToPosition(4 * 640, 0, 0);
+    dragStrip(200);
+    ASSERT_EQ(screen.currentPage(), 5);
+    EXPECT_EQ(tfState(screen, 8001, "A"), EnumOptionButtonType::CORRECT);
+    EXPECT_EQ(tfState(screen, 8001, "B"), EnumOptionButtonType::UNSELECTED);
+    EXPECT_EQ(tfState(screen, 8002, "B"), EnumOptionButtonType::CORRECT);
+    EXPECT_EQ(tfState(screen, 8002, "A"), EnumOptionButtonType::WRONG);
+    EXPECT_EQ(tile(0)->status(), 1);
+    EXPECT_EQ(tile(1)->status(), 2);
 }

@@ -4,6 +4,7 @@
 
 #include "view/question/QuestionTypeEmpty.h"
 #include "view/question/questiontype/QuestionType1001.h"
+#include "view/question/questiontype/QuestionType1006.h"
 #include "view/question/questiontype/QuestionType2001.h"
 
 namespace app {
@@ -21,6 +22,7 @@ QuestionPageFactory::Maker maker() {
 const QHash<int, QuestionPageFactory::Maker>& pageClasses() {
     static const QHash<int, QuestionPageFactory::Maker> classes = {
         {1001, maker<QuestionType1001>()},
+        {1006, maker<QuestionType1006>()},
         {2001, maker<QuestionType2001>()},
     };
     return classes;

@@ -378,34 +378,41 @@ QString QuestionTypeExtend::pageHtml(const QString& text, const QString& sizeCla
 void QuestionTypeExtend::loadImage(const QString& url, int, double x, double y, double width, double height,
                                    const QString& name, bool touchable, platform::DisplayObject* container) {
     platform::DisplayObject* target = container ? container : _container;
-    ++QuestionManager::totalImageCount;
-    const std::optional<QString> path = QuestionData::getContentPath(StateManager::unitId, url);
-    if (!target || !path) {
-        --QuestionManager::totalImageCount;
-        return;
-    }
     if (container && container != _container) _parentContainer = container;
-    auto* loader = target->addChild(new platform::ImageLoader());
-    loader->setVisible(false);
-    loader->setTouchable(false);
-    loader->onError([target](platform::ImageLoader& failed, const QString&) {
-        --QuestionManager::totalImageCount;
-        target->removeChild(&failed);
-    });
-    loader->onComplete([this, x, y, width, height, name, touchable](platform::ImageLoader& done) {
-        const double ownWidth = done.image()->width();
-        const double ownHeight = done.image()->height();
+    loadPicture(url, target, [this, x, y, width, height, name, touchable](platform::ImageLoader& picture) {
+        const double ownWidth = picture.image()->width();
+        const double ownHeight = picture.image()->height();
         double w = width;
         double h = height;
         if (w < 0 && h >= 0) w = ownHeight > 0 ? h * ownWidth / ownHeight : 0;
         if (h < 0 && w >= 0) h = ownWidth > 0 ? w * ownHeight / ownWidth : 0;
-        if (w >= 0) done.setWidth(w);
-        if (h >= 0) done.setHeight(h);
-        done.setPosition(x, y);
-        done.setName(name);
+        if (w >= 0) picture.setWidth(w);
+        if (h >= 0) picture.setHeight(h);
+        picture.setPosition(x, y);
+        picture.setName(name);
+        if (touchable) addImageTouch(&picture);
+    });
+}
+
+void QuestionTypeExtend::loadPicture(const QString& url, platform::DisplayObject* container,
+                                     std::function<void(platform::ImageLoader&)> onLoaded) {
+    ++QuestionManager::totalImageCount;
+    const std::optional<QString> path = QuestionData::getContentPath(StateManager::unitId, url);
+    if (!container || !path) {
+        --QuestionManager::totalImageCount;
+        return;
+    }
+    auto* loader = container->addChild(new platform::ImageLoader());
+    loader->setVisible(false);
+    loader->setTouchable(false);
+    loader->onError([container](platform::ImageLoader& failed, const QString&) {
+        --QuestionManager::totalImageCount;
+        container->removeChild(&failed);
+    });
+    loader->onComplete([onLoaded = std::move(onLoaded)](platform::ImageLoader& done) {
         done.setVisible(true);
         done.setTouchable(true);
-        if (touchable) addImageTouch(&done);
+        onLoaded(done);
         --QuestionManager::totalImageCount;
     });
     loader->load(*path);

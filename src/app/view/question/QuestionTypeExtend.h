@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "util/speech/SpeechRecording.h"
 
 namespace platform {
+class ImageLoader;
 class ScrollContainer;
 class TextField;
 class TouchEvent;
@@ -166,6 +168,12 @@ protected:
     void listenUserTouch(platform::DisplayObject* control);
     // Sends the element's touches to onImageTouchHandler until removeAllEvents.
     void addImageTouch(platform::DisplayObject* element);
+
+    // Loads a picture of the unit folder (a path relative to it) into container, hidden until it has
+    // loaded, then hands it to onLoaded to size and place; counted in totalImageCount until onLoaded
+    // has run. A picture that fails to load is removed and onLoaded never runs.
+    void loadPicture(const QString& url, platform::DisplayObject* container,
+                     std::function<void(platform::ImageLoader& picture)> onLoaded);
 
     // The section progress strip of this page's section, nullptr for a section of one question.
     std::unique_ptr<platform::DisplayObject> makeSectionProgress() const;
