@@ -1,0 +1,144 @@
+#include "platform/net/HttpDownload.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include "platform/log/Log.h"
+#include "platform/net/NetworkState.h"
+
+namespace platform {
+
+HttpDownload::HttpDownload(const QUrl& url, const QString& filePath) : _url(url), _file(filePath) {}
+
+HttpDownload::~HttpDownload() {
+    cancel();
+}
+
+void HttpDownload::start() {
+    if (_running) return;
+    _running = true;
+    _written = 0;
+    log(QStringLiteral("download %1").arg(_url.toDisplayString(QUrl::RemoveUserInfo)));
+    const QString scheme = _url.scheme().toLower();
+    if (!_url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        failLater(QStringLiteral("not an http or https address"));
+        return;
+    }
+    if (NetworkState::isForcedOffline()) {
+        failLater(QStringLiteral("the network is off"));
+        return;
+    }
+    QNetworkRequest request(_url);
+    // Unencoded, so that the announced length counts the bytes that reach the file.
+    request.setRawHeader("Accept-Encoding", "identity");
+    _manager = new QNetworkAccessManager();
+    _reply = _manager->get(request);
+    connect(_reply, &QNetworkReply::readyRead, this, &HttpDownload::onReadyRead);
+    connect(_reply, &QNetworkReply::finished, this, &HttpDownload::onReplyFinished);
+}
+
+void HttpDownload::cancel() {
+    if (!_running) return;
+    _running = false;
+    release();
+    discardFile();
+}
+
+void HttpDownload::discardFile() {
+    // Only what this download wrote: a file that was there before stays until the body starts.
+    if (_file.isOpen()) {
+        _file.close();
+        _file.remove();
+    }
+}
+
+void HttpDownload::release() {
+    if (_reply) {
+        _reply->disconnect(this);
+        if (_reply->isRunning()) _reply->abort();
+        _reply->deleteLater();
+    }
+    _reply = nullptr;
+    if (_manager) _manager->deleteLater();
+    _manager = nullptr;
+}
+
+int HttpDownload::httpStatus() const {
+    return _reply ? _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+}
+
+void HttpDownload::onReadyRead() {
+    if (!_running || !_reply) return;
+    // An error page is never written to the file.
+    if (int status = httpStatus(); status != 200) {
+        fail(status, QStringLiteral("HTTP status %1").arg(status));
+        return;
+    }
+    if (!_file.isOpen() && !_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        fail(200, QStringLiteral("cannot write %1: %2").arg(_file.fileName(), _file.errorString()));
+        return;
+    }
+    const QByteArray chunk = _reply->readAll();
+    if (_file.write(chunk) != chunk.size()) {
+        fail(200, QStringLiteral("cannot write %1: %2").arg(_file.fileName(), _file.errorString()));
+        return;
+    }
+    _written += chunk.size();
+    // Reported per piece written (Qt's own progress signal is throttled and may stay silent).
+    const qint64 total = _reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (!chunk.isEmpty()) emit progress(_written, total > 0 ? total : 0);  // last: a handler may cancel
+}
+
+void HttpDownload::onReplyFinished() {
+    if (!_running || !_reply) return;
+    const int status = httpStatus();
+    if (status != 200) {
+        fail(status, status ? QStringLiteral("HTTP status %1").arg(status) : _reply->errorString());
+        return;
+    }
+    if (_reply->error() != QNetworkReply::NoError) {
+        fail(status, _reply->errorString());
+        return;
+    }
+    const QPointer<HttpDownload> self(this);
+    onReadyRead();  // whatever is still buffered
+    if (!self || !_running) return;
+    // An empty body still makes a file.
+    if (!_file.isOpen() && !_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        fail(200, QStringLiteral("cannot write %1: %2").arg(_file.fileName(), _file.errorString()));
+        return;
+    }
+    if (!_file.flush()) {
+        fail(200, QStringLiteral("cannot write %1: %2").arg(_file.fileName(), _file.errorString()));
+        return;
+    }
+    _file.close();
+    finish({HttpDownloadResult::Status::Ok, 200, QString(), _written});
+}
+
+void HttpDownload::fail(int status, const QString& error) {
+    release();
+    discardFile();
+    finish({HttpDownloadResult::Status::Failed, status, error, 0});
+}
+
+void HttpDownload::failLater(const QString& error) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, error] {
+            if (_running) finish({HttpDownloadResult::Status::Failed, 0, error, 0});
+        },
+        Qt::QueuedConnection);
+}
+
+void HttpDownload::finish(HttpDownloadResult result) {
+    _running = false;
+    release();
+    if (!result.ok())
+        log(QStringLiteral("download %1 failed: %2")
+                .arg(_url.toDisplayString(QUrl::RemoveUserInfo), result.error));
+    emit finished(result);  // last: a handler may destroy this download
+}
+
+}  // namespace platform

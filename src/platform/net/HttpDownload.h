@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace platform {
+
+struct HttpDownloadResult {
+    enum class Status { Ok, Failed };
+    Status status = Status::Failed;
+    int httpStatus = 0;  // 0 when no HTTP answer came
+    QString error;
+    qint64 bytes = 0;
+
+    bool ok() const { return status == Status::Ok; }
+};
+
+// An HTTP GET of one file, written to disk as it arrives. Only http and https addresses, and only
+// the status 200 counts as success; a failed or cancelled download removes what it wrote.
+// Destroying the handle cancels it. finished is emitted once, last, so a handler may destroy the handle.
+class HttpDownload final : public QObject {
+    Q_OBJECT
+
+public:
+    HttpDownload(const QUrl& url, const QString& filePath);
+    ~HttpDownload() override;
+    HttpDownload(const HttpDownload&) = delete;
+    HttpDownload& operator=(const HttpDownload&) = delete;
+
+    void start();
+    // Stops the transfer and removes what was written; no finished follows.
+    void cancel();
+    bool isRunning() const { return _running; }
+    const QUrl& url() const { return _url; }
+    QString filePath() const { return _file.fileName(); }
+
+signals:
+    // total is 0 when the server gave no size.
+    void progress(qint64 received, qint64 total);
+    void finished(const platform::HttpDownloadResult& result);
+
+private:
+    int httpStatus() const;
+    void onReadyRead();
+    void onReplyFinished();
+    void fail(int httpStatus, const QString& error);
+    void failLater(const QString& error);
+    void finish(HttpDownloadResult result);
+    void release();
+    void discardFile();
+
+    QUrl _url;
+    QFile _file;
+    bool _running = false;
+    qint64 _written = 0;
+    QNetworkAccessManager* _manager = nullptr;
+    QPointer<QNetworkReply> _reply;
+};
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#include "platform/net/RemoteCall.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include "platform/log/Log.h"
+#include "platform/net/AmfCodec.h"
+#include "platform/net/NetworkState.h"
+
+namespace platform {
+
+namespace {
+const QString kResponseUri = QStringLiteral("/1");
+
+QString faultTextOf(const AmfValue& body) {
+    for (const char* key : {"faultString", "description", "message", "faultDetail", "code", "faultCode"}) {
+        QString text = body[key].toString();
+        if (!text.isEmpty()) return text;
+    }
+    return body.isString() ? body.toString() : QStringLiteral("the service answered with a fault");
+}
+}  // namespace
+
+RemoteCall::RemoteCall(const QUrl& gateway, const QString& operation, const AmfValue& argument)
+    : _operation(operation) {
+    // Only the address and the operation are logged: argument records carry passwords.
+    log(QStringLiteral("remoting %1 %2").arg(gateway.toDisplayString(QUrl::RemoveUserInfo), operation));
+    if (NetworkState::isForcedOffline()) {
+        failLater(QStringLiteral("the network is off"));
+        return;
+    }
+    const QString scheme = gateway.scheme().toLower();
+    if (!gateway.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        failLater(QStringLiteral("the gateway address is not an http or https address"));
+        return;
+    }
+    QNetworkRequest request(gateway);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-amf"));
+    // Every call gets a manager of its own, so a hung call never holds up the next one.
+    _manager = new QNetworkAccessManager();
+    _reply =
+        _manager->post(request, AmfCodec::encodePacket(AmfPacket::call(operation, argument, kResponseUri)));
+    connect(_reply, &QNetworkReply::finished, this, &RemoteCall::onReplyFinished);
+}
+
+RemoteCall::~RemoteCall() {
+    release();
+}
+
+void RemoteCall::cancel() {
+    if (!_running) return;
+    _running = false;
+    release();
+}
+
+void RemoteCall::release() {
+    if (_reply) {
+        _reply->disconnect(this);
+        if (_reply->isRunning()) _reply->abort();
+        _reply->deleteLater();
+    }
+    _reply = nullptr;
+    // Later, not now: we may be inside one of the manager's own signals.
+    if (_manager) _manager->deleteLater();
+    _manager = nullptr;
+}
+
+void RemoteCall::failLater(const QString& text) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            if (_running) finish({RemoteCallResult::Status::Fault, AmfValue(), text});
+        },
+        Qt::QueuedConnection);
+}
+
+void RemoteCall::onReplyFinished() {
+    if (!_running || !_reply) return;
+    RemoteCallResult result;
+    const QVariant status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && status.toInt() != 200) {
+        result.faultText = QStringLiteral("HTTP status %1").arg(status.toInt());
+    } else if (_reply->error() != QNetworkReply::NoError) {
+        result.faultText = _reply->errorString();
+    } else {
+        auto decoded = AmfCodec::decodePacket(_reply->readAll());
+        if (!decoded.ok()) result.faultText = QStringLiteral("unreadable answer: %1").arg(decoded.error);
+        for (const AmfMessage& message : decoded.value.messages) {
+            if (message.targetUri == kResponseUri + QStringLiteral("/onResult")) {
+                result = {RemoteCallResult::Status::Ok, message.body, QString()};
+                break;
+            }
+            if (message.targetUri == kResponseUri + QStringLiteral("/onStatus")) {
+                result = {RemoteCallResult::Status::Fault, message.body, faultTextOf(message.body)};
+                break;
+            }
+        }
+        if (decoded.ok() && result.faultText.isEmpty() && !result.ok())
+            result.faultText = QStringLiteral("the answer holds no result for the call");
+    }
+    finish(std::move(result));
+}
+
+void RemoteCall::finish(RemoteCallResult result) {
+    _running = false;
+    release();
+    if (!result.ok()) log(QStringLiteral("remoting %1 failed: %2").arg(_operation, result.faultText));
+    emit finished(result);  // last: a handler may destroy this call
+}
+
+}  // namespace platform

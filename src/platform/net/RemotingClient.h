@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+#include "platform/net/AmfValue.h"
+#include "platform/net/RemoteCall.h"
+
+namespace platform {
+
+// The client of the remoting gateway: AMF0 packets with AMF3 values, POSTed over HTTP(S).
+// It keeps no queue and never retries; each call is a handle of its own.
+class RemotingClient final {
+public:
+    static constexpr const char* kDefaultGatewayUrl = "http://127.0.0.1:8765/afm/gateway";
+
+    explicit RemotingClient(const QUrl& gatewayUrl = QUrl(QString::fromLatin1(kDefaultGatewayUrl)))
+        : _gatewayUrl(gatewayUrl) {}
+    RemotingClient(const RemotingClient&) = delete;
+    RemotingClient& operator=(const RemotingClient&) = delete;
+
+    // The address carries its scheme: http, or https when the setting says so.
+    void setGatewayUrl(const QUrl& url) { _gatewayUrl = url; }
+    const QUrl& gatewayUrl() const { return _gatewayUrl; }
+
+    // Sends operation (as "Orvane.login") with its one argument record; the call is under way on return.
+    std::unique_ptr<RemoteCall> call(const QString& operation, const AmfValue& argument) const;
+
+private:
+    QUrl _gatewayUrl;
+};
+
+}  // namespace platform

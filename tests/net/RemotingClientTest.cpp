@@ -1,0 +1,231 @@
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "platform/log/Log.h"
+#include "platform/net/NetworkState.h"
+#include "platform/net/RemotingClient.h"
+
+#include "GatewayProcess.h"
+#include "Wait.h"
+
+using platform::AmfValue;
+using platform::RemoteCall;
+using platform::RemoteCallResult;
+using platform::RemotingClient;
+
+namespace {
+
+AmfValue loginRecord(const QString& name, const QString& password) {
+    AmfValue record;
+    record.insert("name", name).insert("password", password).insert("applicationId", 32);
+    return record;
+}
+
+AmfValue versionRecord() {
+    AmfValue record;
+    record.insert("type", "android").insert("version_id", "1.0.0").insert("applicationId", 32);
+    return record;
+}
+
+// One call and what came of it.
+struct Pending {
+    std::unique_ptr<RemoteCall> call;
+    std::optional<RemoteCallResult> result;
+    int answers = 0;
+    bool done() const { return result.has_value(); }
+};
+
+std::unique_ptr<Pending> start(const RemotingClient& client, const QString& operation,
+                               const AmfValue& argument) {
+    auto pending = std::make_unique<Pending>();
+    pending->call = client.call(operation, argument);
+    QObject::connect(pending->call.get(), &RemoteCall::finished,
+                     [p = pending.get()](const RemoteCallResult& r) {
+                         p->result = r;
+                         ++p->answers;
+                     });
+    return pending;
+}
+
+}  // namespace
+
+class RemotingClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(gateway.isRunning()) << gateway.errors().toStdString();
+        client.setGatewayUrl(QUrl(gateway.gatewayUrl()));
+    }
+    void TearDown() override {
+        platform::NetworkState::setForcedOffline(false);
+        platform::setLogSink(nullptr);
+    }
+
+    RemoteCallResult callAndWait(const QString& operation, const AmfValue& argument) {
+        auto pending = start(client, operation, argument);
+        EXPECT_TRUE(waitUntil([&] { return pending->done(); })) << operation.toStdString();
+        return pending->result.value_or(RemoteCallResult{});
+    }
+
+    GatewayProcess gateway{{"--sample"}};
+    RemotingClient client;
+};
+
+TEST_F(RemotingClientTest, LoginRoundTripAnswersTheEnvelope) {
+    QStringList lines;
+    platform::setLogSink([&](const QString& line) { lines.append(line); });
+
+    const RemoteCallResult result = callAndWait("Orvane.login", loginRecord("student01", "orvane01"));
+
+    ASSERT_TRUE(result.ok()) << result.faultText.toStdString();
+    EXPECT_EQ(result.value["err_no"].toInt(-1), 0);
+    EXPECT_GT(result.value["results"]["id"].toInt(), 10000);
+    EXPECT_EQ(result.value["results"]["name"].toString(), "student01");
+    EXPECT_GT(result.value["results"]["updated"].toInt(), 0);
+    // The gateway got the record as sent, and nothing logged the password.
+    const QJsonObject received = gateway.calls().at(0).toObject();
+    EXPECT_EQ(received.value("operation").toString(), "Orvane.login");
+    EXPECT_EQ(received.value("argument").toObject().value("name").toString(), "student01");
+    EXPECT_FALSE(lines.isEmpty());
+    for (const QString& line : lines) EXPECT_FALSE(line.contains("orvane01")) << line.toStdString();
+}
+
+TEST_F(RemotingClientTest, WrongPasswordIsAnAnswerWithErrNo) {
+    const RemoteCallResult result = callAndWait("Orvane.login", loginRecord("student01", "wrongpass"));
+    ASSERT_TRUE(result.ok());
+    EXPECT_NE(result.value["err_no"].toInt(0), 0);
+    EXPECT_FALSE(result.value["err_msg"].toString().isEmpty());
+}
+
+struct FaultCase {
+    const char* name;
+    const char* kind;
+    const char* operation;
+    RemoteCallResult::Status status;
+    const char* faultText;  // a part of it
+};
+
+class RemotingFaultTest : public RemotingClientTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(RemotingFaultTest, ScriptedMisbehaviourTakesItsPath) {
+    const FaultCase& c = GetParam();
+    ASSERT_TRUE(gateway.scriptFault({{"operation", c.operation},
+                                     {"kind", c.kind},
+                                     {"message", "Scripted boom"},
+                                     {"err_no", 7},
+                                     {"err_msg", "服务器繁忙"},
+                                     {"delay_ms", 100},
+                                     {"count", 1}}));
+
+    const RemoteCallResult result = callAndWait(c.operation, versionRecord());
+
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_TRUE(result.faultText.contains(QString::fromUtf8(c.faultText))) << result.faultText.toStdString();
+    // Each fault was scripted for one request: the next call is answered normally.
+    EXPECT_TRUE(callAndWait("Orvane.get_version", versionRecord()).ok());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RemotingFaultTest,
+                         ::testing::Values(FaultCase{"FaultAnswer", "fault", "Orvane.get_version",
+                                                     RemoteCallResult::Status::Fault, "Scripted boom"},
+                                           FaultCase{"Http500", "http500", "Orvane.get_version",
+                                                     RemoteCallResult::Status::Fault, "HTTP status 500"},
+                                           FaultCase{"GarbageBody", "garbage", "Orvane.get_version",
+                                                     RemoteCallResult::Status::Fault, "unreadable answer"},
+                                           FaultCase{"DelayedAnswer", "delay", "Orvane.get_version",
+                                                     RemoteCallResult::Status::Ok, ""},
+                                           FaultCase{"ErrNoAnswer", "err_no", "Orvane.get_version",
+                                                     RemoteCallResult::Status::Ok, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RemotingClientTest, ScriptedErrNoCarriesItsMessage) {
+    ASSERT_TRUE(gateway.scriptFault({{"operation", "Orvane.login"},
+                                     {"kind", "err_no"},
+                                     {"err_no", 7},
+                                     {"err_msg", "服务器繁忙"},
+                                     {"count", 1}}));
+    const RemoteCallResult result = callAndWait("Orvane.login", loginRecord("student01", "orvane01"));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.value["err_no"].toInt(), 7);
+    EXPECT_EQ(result.value["err_msg"].toString(), QStringLiteral("服务器繁忙"));
+}
+
+TEST_F(RemotingClientTest, UnknownOperationIsAFault) {
+    const RemoteCallResult result = callAndWait("Orvane.setlike", AmfValue::object());
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.faultText.contains("Orvane.setlike"));
+}
+
+TEST_F(RemotingClientTest, CallWithoutAnswerStaysOpenUntilCancelled) {
+    ASSERT_TRUE(gateway.scriptFault({{"operation", "Orvane.login"}, {"kind", "no_answer"}, {"count", 1}}));
+    auto silent = start(client, "Orvane.login", loginRecord("student01", "orvane01"));
+    // Its own connection: other calls go on meanwhile.
+    auto other = start(client, "Orvane.get_version", versionRecord());
+    ASSERT_TRUE(waitUntil([&] { return other->done(); }));
+    EXPECT_TRUE(other->result->ok());
+    EXPECT_TRUE(silent->call->isRunning());
+    EXPECT_EQ(silent->answers, 0);
+
+    silent->call->cancel();
+    EXPECT_FALSE(silent->call->isRunning());
+    auto after = start(client, "Orvane.get_version", versionRecord());
+    ASSERT_TRUE(waitUntil([&] { return after->done(); }));
+    EXPECT_EQ(silent->answers, 0);
+}
+
+TEST_F(RemotingClientTest, AnswersToCancelledAndAbandonedCallsAreDropped) {
+    // Three delays so that the third answer comes after the first two have been sent.
+    ASSERT_TRUE(gateway.scriptFault(
+        {{"faults",
+          QJsonArray{QJsonObject{{"operation", "Orvane.get_version"}, {"delay_ms", 200}, {"count", 1}},
+                     QJsonObject{{"operation", "Orvane.get_version"}, {"delay_ms", 200}, {"count", 1}},
+                     QJsonObject{{"operation", "Orvane.get_version"}, {"delay_ms", 700}, {"count", 1}}}}}));
+    auto cancelled = start(client, "Orvane.get_version", versionRecord());
+    int abandonedAnswers = 0;
+    {
+        auto abandoned = client.call("Orvane.get_version", versionRecord());
+        QObject::connect(abandoned.get(), &RemoteCall::finished,
+                         [&](const RemoteCallResult&) { ++abandonedAnswers; });
+    }
+    cancelled->call->cancel();
+    auto last = start(client, "Orvane.get_version", versionRecord());
+
+    ASSERT_TRUE(waitUntil([&] { return last->done(); }));
+    EXPECT_TRUE(last->result->ok());
+    EXPECT_EQ(cancelled->answers, 0);
+    EXPECT_EQ(abandonedAnswers, 0);
+}
+
+TEST_F(RemotingClientTest, HandlerMayDestroyItsCall) {
+    std::unique_ptr<RemoteCall> call = client.call("Orvane.get_version", versionRecord());
+    bool answered = false;
+    QObject::connect(call.get(), &RemoteCall::finished, [&](const RemoteCallResult&) {
+        answered = true;
+        call.reset();
+    });
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    EXPECT_EQ(call, nullptr);
+}
+
+TEST_F(RemotingClientTest, NetworkSwitchedOffFailsWithoutSending) {
+    platform::NetworkState::setForcedOffline(true);
+    const RemoteCallResult result = callAndWait("Orvane.get_version", versionRecord());
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(gateway.calls().isEmpty());
+}
+
+TEST_F(RemotingClientTest, AddressKeepsItsScheme) {
+    // https to a plain-HTTP port: the TLS handshake fails, which shows https was really used.
+    client.setGatewayUrl(QUrl(gateway.gatewayUrl().replace("http://", "https://")));
+    EXPECT_FALSE(callAndWait("Orvane.get_version", versionRecord()).ok());
+    client.setGatewayUrl(QUrl(gateway.gatewayUrl().replace("http://", "ftp://")));
+    EXPECT_FALSE(callAndWait("Orvane.get_version", versionRecord()).ok());
+    EXPECT_TRUE(gateway.calls().isEmpty());
+}
+
+TEST(RemotingClientAddressTest, DefaultIsPlainHttpOnLoopback) {
+    const RemotingClient client;
+    EXPECT_EQ(client.gatewayUrl().toString(), "http://127.0.0.1:8765/afm/gateway");
+}

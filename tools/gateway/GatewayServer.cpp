@@ -1,0 +1,245 @@
+#include "GatewayServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <chrono>
+#include <thread>
+
+#include <httplib.h>
+
+#include "platform/net/AmfCodec.h"
+
+#include "GatewayService.h"
+#include "JsonAmf.h"
+
+namespace gateway {
+
+using platform::AmfCodec;
+using platform::AmfPacket;
+using platform::AmfValue;
+
+namespace {
+const char* kAmfType = "application/x-amf";
+
+void json(httplib::Response& response, int status, const QJsonObject& body) {
+    response.status = status;
+    const QByteArray text = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    response.set_content(text.constData(), text.size(), "application/json");
+}
+
+void jsonError(httplib::Response& response, const QString& error) {
+    json(response, 400, {{QStringLiteral("error"), error}});
+}
+
+void sleepMs(int ms) {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+AmfValue faultRecord(const QString& code, const QString& text) {
+    AmfValue fault = AmfValue::object();
+    fault.insert(QStringLiteral("faultCode"), code).insert(QStringLiteral("faultString"), text);
+    fault.insert(QStringLiteral("faultDetail"), QString());
+    return fault;
+}
+}  // namespace
+
+GatewayServer::GatewayServer(GatewayService& service, FaultScript& faults, const QString& packagesDir)
+    : _service(service), _faults(faults), _packagesDir(packagesDir) {}
+
+void GatewayServer::route(httplib::Server& server) {
+    server.Post("/afm/gateway", [this](const httplib::Request& request, httplib::Response& response) {
+        answerGateway(request, response);
+    });
+    server.Get(R"(/packages/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
+        servePackage(QString::fromStdString(request.matches[1]), response);
+    });
+    for (const char* what : {"faults", "calls", "clock", "remark", "version", "school", "class"}) {
+        const std::string path = std::string("/admin/") + what;
+        auto handler = [this, what](const httplib::Request& request, httplib::Response& response) {
+            admin(QString::fromLatin1(what), request, response);
+        };
+        server.Get(path, handler);
+        server.Post(path, handler);
+        server.Delete(path, handler);
+    }
+}
+
+void GatewayServer::hold() const {
+    // Ten minutes is longer than any test waits; the test ends the process before.
+    for (int i = 0; i < 10 * 60 * 20; ++i) sleepMs(50);
+}
+
+void GatewayServer::answerGateway(const httplib::Request& request, httplib::Response& response) {
+    auto decoded =
+        AmfCodec::decodePacket(QByteArrayView(request.body.data(), qsizetype(request.body.size())));
+    if (!decoded.ok() || decoded.value.messages.empty()) {
+        response.status = 400;
+        const std::string text = "bad AMF packet: " + decoded.error.toStdString();
+        response.set_content(text, "text/plain");
+        return;
+    }
+    const auto& messages = decoded.value.messages;
+    for (const auto& message : messages) {
+        std::lock_guard lock(_callsMutex);
+        _calls.append(QJsonObject{{QStringLiteral("operation"), message.targetUri},
+                                  {QStringLiteral("argument"), toJson(message.body[0])}});
+    }
+
+    const auto fault = _faults.take(messages.front().targetUri);
+    if (fault) sleepMs(fault->delayMs);
+    if (fault && fault->kind == Fault::Kind::NoAnswer) {
+        hold();
+        response.status = 503;
+        return;
+    }
+    if (fault && fault->kind == Fault::Kind::Http500) {
+        response.status = 500;
+        response.set_content("Internal Server Error", "text/plain");
+        return;
+    }
+    if (fault && fault->kind == Fault::Kind::Garbage) {
+        response.set_content("<html>this is not AMF</html>", kAmfType);
+        return;
+    }
+
+    AmfPacket answer;
+    for (const auto& message : messages) {
+        const QString& operation = message.targetUri;
+        AmfPacket one;
+        if (fault && fault->kind == Fault::Kind::Fault) {
+            one = AmfPacket::answer(message.responseUri,
+                                    faultRecord(QStringLiteral("Server.Scripted"), fault->message), true);
+        } else if (fault && fault->kind == Fault::Kind::ErrNo) {
+            AmfValue envelope = AmfValue::object();
+            envelope.insert(QStringLiteral("err_no"), fault->errNo)
+                .insert(QStringLiteral("err_msg"), fault->errMsg);
+            one = AmfPacket::answer(message.responseUri, envelope, false);
+        } else if (auto result = _service.handle(operation, message.body[0])) {
+            one = AmfPacket::answer(message.responseUri, *result, false);
+        } else {
+            one = AmfPacket::answer(message.responseUri,
+                                    faultRecord(QStringLiteral("Server.ResourceUnavailable"),
+                                                QStringLiteral("Method %1 does not exist").arg(operation)),
+                                    true);
+        }
+        answer.messages.push_back(one.messages.front());
+    }
+    const QByteArray bytes = AmfCodec::encodePacket(answer);
+    response.set_content(bytes.constData(), bytes.size(), kAmfType);
+}
+
+void GatewayServer::servePackage(const QString& name, httplib::Response& response) {
+    const QDir dir(_packagesDir);
+    const QFileInfo info(dir.filePath(name));
+    // Only plain files that really lie in the packages folder (no links out of it).
+    const bool inside = !_packagesDir.isEmpty() && name.endsWith(QLatin1String(".zip")) && info.isFile() &&
+                        info.canonicalFilePath().startsWith(dir.canonicalPath() + QLatin1Char('/'));
+    const auto fault = _faults.take(QStringLiteral("/packages"));
+    if (fault) sleepMs(fault->delayMs);
+    if (fault && fault->kind == Fault::Kind::NoAnswer) {
+        hold();
+        response.status = 503;
+        return;
+    }
+    if (fault && fault->kind == Fault::Kind::Http500) {
+        response.status = 500;
+        response.set_content("Internal Server Error", "text/plain");
+        return;
+    }
+    if (fault && fault->kind == Fault::Kind::Garbage) {
+        response.set_content("this is not a zip archive", "application/zip");
+        return;
+    }
+    QFile file(info.filePath());
+    if (!inside || !file.open(QIODevice::ReadOnly)) {
+        response.status = 404;
+        response.set_content("Not Found", "text/plain");
+        return;
+    }
+    auto data = std::make_shared<QByteArray>(file.readAll());
+    const std::size_t size = std::size_t(data->size());
+    const bool stall = fault && fault->kind == Fault::Kind::Stall;
+    const std::size_t stallAt = stall ? size / 2 : size;
+    response.set_content_provider(
+        size, "application/zip",
+        [this, data, stallAt](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            if (offset >= stallAt) {
+                // A transfer that stops half way.
+                hold();
+                return false;
+            }
+            const std::size_t piece = std::min({length, std::size_t(16 * 1024), stallAt - offset});
+            return sink.write(data->constData() + offset, piece);
+        });
+}
+
+void GatewayServer::admin(const QString& what, const httplib::Request& request, httplib::Response& response) {
+    QJsonParseError parseError{};
+    const QJsonObject body =
+        request.body.empty()
+            ? QJsonObject()
+            : QJsonDocument::fromJson(QByteArray::fromStdString(request.body), &parseError).object();
+    if (parseError.error != QJsonParseError::NoError) return jsonError(response, parseError.errorString());
+    const std::string& method = request.method;
+
+    if (what == QLatin1String("faults")) {
+        if (method == "DELETE") {
+            _faults.clear();
+            return json(response, 200, {{QStringLiteral("ok"), true}});
+        }
+        QJsonArray list = body.contains(QStringLiteral("faults"))
+                              ? body.value(QStringLiteral("faults")).toArray()
+                              : QJsonArray{body};
+        for (const QJsonValue& item : list) {
+            QString error;
+            auto fault = FaultScript::parse(item.toObject(), &error);
+            if (!fault) return jsonError(response, error);
+            _faults.add(*fault);
+        }
+        return json(response, 200, {{QStringLiteral("ok"), true}});
+    }
+    if (what == QLatin1String("calls")) {
+        std::lock_guard lock(_callsMutex);
+        if (method == "DELETE") _calls = QJsonArray();
+        return json(response, 200, {{QStringLiteral("calls"), _calls}});
+    }
+    if (what == QLatin1String("clock")) {
+        const QJsonValue now = body.value(QStringLiteral("now"));
+        _service.setNow(now.isDouble() ? std::optional<std::int64_t>(now.toInteger()) : std::nullopt);
+        return json(response, 200, {{QStringLiteral("now"), qint64(_service.now())}});
+    }
+    if (what == QLatin1String("remark")) {
+        const bool ok = _service.addRemark(body.value(QStringLiteral("memberId")).toInteger(),
+                                           body.value(QStringLiteral("courseId")).toInteger(),
+                                           body.value(QStringLiteral("createTime")).toInteger(),
+                                           body.value(QStringLiteral("remark")).toInteger());
+        return ok ? json(response, 200, {{QStringLiteral("ok"), true}}) : jsonError(response, "not stored");
+    }
+    if (what == QLatin1String("version")) {
+        _service.setVersion(body.value(QStringLiteral("latest")).toString(QStringLiteral("1.0.0")),
+                            body.value(QStringLiteral("minimum")).toString(QStringLiteral("0")),
+                            body.value(QStringLiteral("path")).toString());
+        return json(response, 200, {{QStringLiteral("ok"), true}});
+    }
+    if (what == QLatin1String("school")) {
+        const std::int64_t id = _service.addSchool(body.value(QStringLiteral("name")).toString(),
+                                                   body.value(QStringLiteral("type")).toInt(1),
+                                                   body.value(QStringLiteral("provinceId")).toInteger(),
+                                                   body.value(QStringLiteral("cityId")).toInteger(),
+                                                   body.value(QStringLiteral("countyId")).toInteger());
+        return id < 0 ? jsonError(response, "not stored")
+                      : json(response, 200, {{QStringLiteral("id"), qint64(id)}});
+    }
+    if (what == QLatin1String("class")) {
+        const bool ok = _service.addClass(body.value(QStringLiteral("id")).toInteger(),
+                                          body.value(QStringLiteral("name")).toString(),
+                                          body.value(QStringLiteral("schoolId")).toInteger());
+        return ok ? json(response, 200, {{QStringLiteral("ok"), true}}) : jsonError(response, "not stored");
+    }
+    jsonError(response, QStringLiteral("unknown admin request"));
+}
+
+}  // namespace gateway

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QString>
+#include <atomic>
+#include <mutex>
+
+#include "FaultScript.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace gateway {
+
+class GatewayService;
+
+// The HTTP side: the AMF gateway, the package files and the admin endpoints that tests script.
+class GatewayServer final {
+public:
+    GatewayServer(GatewayService& service, FaultScript& faults, const QString& packagesDir);
+    GatewayServer(const GatewayServer&) = delete;
+    GatewayServer& operator=(const GatewayServer&) = delete;
+
+    void route(httplib::Server& server);
+
+private:
+    void answerGateway(const httplib::Request& request, httplib::Response& response);
+    void servePackage(const QString& name, httplib::Response& response);
+    void admin(const QString& what, const httplib::Request& request, httplib::Response& response);
+    // A scripted "no answer": hold the request open until the client gives up or the gateway stops.
+    void hold() const;
+
+    GatewayService& _service;
+    FaultScript& _faults;
+    QString _packagesDir;
+    std::mutex _callsMutex;
+    QJsonArray _calls;
+};
+
+}  // namespace gateway
