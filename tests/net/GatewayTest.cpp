@@ -172,7 +172,7 @@ TEST_F(GatewayTest, ProfileChanges) {
 TEST_F(GatewayTest, SchoolListsByRegionAndKeyword) {
     // Beijing is a municipality: its districts are its cities and the district id is 0.
     const AmfValue dongcheng =
-        ask("Orvane.get_school", record({{"type", 1}, {"provinceId", 2}, {"cityId", 1001}, {"countyId", 0}}));
+        ask("Orvane.get_school", record({{"type", 1}, {"provinceId", 2}, {"cityId", 33}, {"countyId", 0}}));
     EXPECT_EQ(dongcheng["err_no"].toInt(-1), 0);
     EXPECT_EQ(namesOf(dongcheng["results"]),
               (QStringList{QStringLiteral("东城区第一实验小学"), QStringLiteral("东城区育才小学")}));
@@ -180,10 +180,10 @@ TEST_F(GatewayTest, SchoolListsByRegionAndKeyword) {
     EXPECT_EQ(school.keys(), (QStringList{"id", "provinceId", "cityId", "countyId", "name"}));
 
     const AmfValue xuanwu = ask(
-        "Orvane.get_school", record({{"type", 1}, {"provinceId", 11}, {"cityId", 1040}, {"countyId", 1041}}));
+        "Orvane.get_school", record({{"type", 1}, {"provinceId", 11}, {"cityId", 865}, {"countyId", 866}}));
     EXPECT_EQ(namesOf(xuanwu["results"]), QStringList{QStringLiteral("玄武区实验小学")});
     const AmfValue senior =
-        ask("Orvane.get_school", record({{"type", 3}, {"provinceId", 2}, {"cityId", 1001}, {"countyId", 0}}));
+        ask("Orvane.get_school", record({{"type", 3}, {"provinceId", 2}, {"cityId", 33}, {"countyId", 0}}));
     EXPECT_EQ(senior["results"].size(), 0u);
     EXPECT_TRUE(senior["results"].isArray());
 
@@ -198,7 +198,7 @@ TEST_F(GatewayTest, SchoolListsByRegionAndKeyword) {
     const AmfValue set =
         ask("Orvane.set_school_info", record({{"id", id},
                                               {"provinceId", 2},
-                                              {"cityId", 1001},
+                                              {"cityId", 33},
                                               {"countyId", 0},
                                               {"schoolId", school["id"]},
                                               {"schoolName", "北京市东城区东城区第一实验小学"},
@@ -206,7 +206,7 @@ TEST_F(GatewayTest, SchoolListsByRegionAndKeyword) {
     EXPECT_EQ(set["results"]["schoolId"].toInt(), school["id"].toInt());
     EXPECT_EQ(set["results"]["schoolName"].toString(), QStringLiteral("东城区第一实验小学"));
     const AmfValue details = ask("Orvane.get_student", record({{"memberId", id}}))["results"];
-    EXPECT_EQ(details["cityId"].toInt(), 1001);
+    EXPECT_EQ(details["cityId"].toInt(), 33);
 }
 
 TEST_F(GatewayTest, SynchronisationDownloadAndUpload) {
@@ -341,4 +341,18 @@ TEST(GatewayCommandLineTest, StartsWithAStoredDatabase) {
     QObject::connect(search.get(), &RemoteCall::finished, [&](const RemoteCallResult& r) { schools = r; });
     ASSERT_TRUE(waitUntil([&] { return schools.has_value(); }));
     EXPECT_EQ(schools->value["results"]["values"].size(), 1u);
+}
+
+TEST(GatewayCommandLineTest, SampleSchoolsTakeTheIdsOfTheSeededRegionTable) {
+    GatewayProcess gateway({"--sample", "--regions", QStringLiteral(ORVANE_INSTALL_DIR "/data_primary.db")});
+    ASSERT_TRUE(gateway.isRunning()) << gateway.errors().toStdString();
+    RemotingClient client(QUrl(gateway.gatewayUrl()));
+    std::optional<RemoteCallResult> result;
+    // Beijing's 海淀区 and Nanjing's 玄武区 as the seeded table numbers them.
+    auto call = client.call("Orvane.get_school",
+                            record({{"type", 1}, {"provinceId", 2}, {"cityId", 38}, {"countyId", 0}}));
+    QObject::connect(call.get(), &RemoteCall::finished, [&](const RemoteCallResult& r) { result = r; });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(namesOf(result->value["results"]),
+              (QStringList{QStringLiteral("海淀区中关村小学"), QStringLiteral("海淀区外国语实验小学")}));
 }

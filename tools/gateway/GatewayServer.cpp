@@ -34,6 +34,17 @@ void jsonError(httplib::Response& response, const QString& error) {
     json(response, 400, {{QStringLiteral("error"), error}});
 }
 
+// The argument's members in the order they were decoded, each with its wire type, for tests that
+// check what a client sends.
+QJsonArray memberTypes(const AmfValue& argument) {
+    static const char* const names[] = {"undefined", "null",   "bool",  "integer", "double", "string",
+                                        "xmldoc",    "date",   "array", "object",  "xml",    "bytearray"};
+    QJsonArray members;
+    for (const auto& [key, value] : argument.members())
+        members.append(QJsonArray{key, QLatin1String(names[static_cast<int>(value.type())])});
+    return members;
+}
+
 void sleepMs(int ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -72,6 +83,27 @@ void GatewayServer::hold() const {
     for (int i = 0; i < 10 * 60 * 20; ++i) sleepMs(50);
 }
 
+bool GatewayServer::answerFault(const std::optional<Fault>& fault, httplib::Response& response,
+                                const char* garbage, const char* garbageType) const {
+    if (!fault) return false;
+    sleepMs(fault->delayMs);
+    switch (fault->kind) {
+        case Fault::Kind::NoAnswer:
+            hold();
+            response.status = 503;
+            return true;
+        case Fault::Kind::Http500:
+            response.status = 500;
+            response.set_content("Internal Server Error", "text/plain");
+            return true;
+        case Fault::Kind::Garbage:
+            response.set_content(garbage, garbageType);
+            return true;
+        default:
+            return false;
+    }
+}
+
 void GatewayServer::answerGateway(const httplib::Request& request, httplib::Response& response) {
     auto decoded =
         AmfCodec::decodePacket(QByteArrayView(request.body.data(), qsizetype(request.body.size())));
@@ -85,25 +117,12 @@ void GatewayServer::answerGateway(const httplib::Request& request, httplib::Resp
     for (const auto& message : messages) {
         std::lock_guard lock(_callsMutex);
         _calls.append(QJsonObject{{QStringLiteral("operation"), message.targetUri},
-                                  {QStringLiteral("argument"), toJson(message.body[0])}});
+                                  {QStringLiteral("argument"), toJson(message.body[0])},
+                                  {QStringLiteral("members"), memberTypes(message.body[0])}});
     }
 
     const auto fault = _faults.take(messages.front().targetUri);
-    if (fault) sleepMs(fault->delayMs);
-    if (fault && fault->kind == Fault::Kind::NoAnswer) {
-        hold();
-        response.status = 503;
-        return;
-    }
-    if (fault && fault->kind == Fault::Kind::Http500) {
-        response.status = 500;
-        response.set_content("Internal Server Error", "text/plain");
-        return;
-    }
-    if (fault && fault->kind == Fault::Kind::Garbage) {
-        response.set_content("<html>this is not AMF</html>", kAmfType);
-        return;
-    }
+    if (answerFault(fault, response, "<html>this is not AMF</html>", kAmfType)) return;
 
     AmfPacket answer;
     for (const auto& message : messages) {
@@ -138,21 +157,7 @@ void GatewayServer::servePackage(const QString& name, httplib::Response& respons
     const bool inside = !_packagesDir.isEmpty() && name.endsWith(QLatin1String(".zip")) && info.isFile() &&
                         info.canonicalFilePath().startsWith(dir.canonicalPath() + QLatin1Char('/'));
     const auto fault = _faults.take(QStringLiteral("/packages"));
-    if (fault) sleepMs(fault->delayMs);
-    if (fault && fault->kind == Fault::Kind::NoAnswer) {
-        hold();
-        response.status = 503;
-        return;
-    }
-    if (fault && fault->kind == Fault::Kind::Http500) {
-        response.status = 500;
-        response.set_content("Internal Server Error", "text/plain");
-        return;
-    }
-    if (fault && fault->kind == Fault::Kind::Garbage) {
-        response.set_content("this is not a zip archive", "application/zip");
-        return;
-    }
+    if (answerFault(fault, response, "this is not a zip archive", "application/zip")) return;
     QFile file(info.filePath());
     if (!inside || !file.open(QIODevice::ReadOnly)) {
         response.status = 404;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <atomic>
 #include <mutex>
+#include <optional>
 
 #include "FaultScript.h"
 
@@ -30,6 +31,9 @@ private:
     void answerGateway(const httplib::Request& request, httplib::Response& response);
     void servePackage(const QString& name, httplib::Response& response);
     void admin(const QString& what, const httplib::Request& request, httplib::Response& response);
+    // The scripted delay, then the misbehaviours that replace the whole answer; true when one did.
+    bool answerFault(const std::optional<Fault>& fault, httplib::Response& response, const char* garbage,
+                     const char* garbageType) const;
     // A scripted "no answer": hold the request open until the client gives up or the gateway stops.
     void hold() const;
 

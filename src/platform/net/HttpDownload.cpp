@@ -1,6 +1,5 @@
 #include "platform/net/HttpDownload.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -32,16 +31,15 @@ void HttpDownload::start() {
     QNetworkRequest request(_url);
     // Unencoded, so that the announced length counts the bytes that reach the file.
     request.setRawHeader("Accept-Encoding", "identity");
-    _manager = new QNetworkAccessManager();
-    _reply = _manager->get(request);
-    connect(_reply, &QNetworkReply::readyRead, this, &HttpDownload::onReadyRead);
-    connect(_reply, &QNetworkReply::finished, this, &HttpDownload::onReplyFinished);
+    QNetworkReply* reply = _connection.get(request);
+    connect(reply, &QNetworkReply::readyRead, this, &HttpDownload::onReadyRead);
+    connect(reply, &QNetworkReply::finished, this, &HttpDownload::onReplyFinished);
 }
 
 void HttpDownload::cancel() {
     if (!_running) return;
     _running = false;
-    release();
+    _connection.close();
     discardFile();
 }
 
@@ -53,23 +51,14 @@ void HttpDownload::discardFile() {
     }
 }
 
-void HttpDownload::release() {
-    if (_reply) {
-        _reply->disconnect(this);
-        if (_reply->isRunning()) _reply->abort();
-        _reply->deleteLater();
-    }
-    _reply = nullptr;
-    if (_manager) _manager->deleteLater();
-    _manager = nullptr;
-}
-
 int HttpDownload::httpStatus() const {
-    return _reply ? _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+    QNetworkReply* reply = _connection.reply();
+    return reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
 }
 
 void HttpDownload::onReadyRead() {
-    if (!_running || !_reply) return;
+    QNetworkReply* reply = _connection.reply();
+    if (!_running || !reply) return;
     // An error page is never written to the file.
     if (int status = httpStatus(); status != 200) {
         fail(status, QStringLiteral("HTTP status %1").arg(status));
@@ -79,26 +68,27 @@ void HttpDownload::onReadyRead() {
         fail(200, QStringLiteral("cannot write %1: %2").arg(_file.fileName(), _file.errorString()));
         return;
     }
-    const QByteArray chunk = _reply->readAll();
+    const QByteArray chunk = reply->readAll();
     if (_file.write(chunk) != chunk.size()) {
         fail(200, QStringLiteral("cannot write %1: %2").arg(_file.fileName(), _file.errorString()));
         return;
     }
     _written += chunk.size();
     // Reported per piece written (Qt's own progress signal is throttled and may stay silent).
-    const qint64 total = _reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (!chunk.isEmpty()) emit progress(_written, total > 0 ? total : 0);  // last: a handler may cancel
 }
 
 void HttpDownload::onReplyFinished() {
-    if (!_running || !_reply) return;
+    QNetworkReply* reply = _connection.reply();
+    if (!_running || !reply) return;
     const int status = httpStatus();
     if (status != 200) {
-        fail(status, status ? QStringLiteral("HTTP status %1").arg(status) : _reply->errorString());
+        fail(status, status ? QStringLiteral("HTTP status %1").arg(status) : reply->errorString());
         return;
     }
-    if (_reply->error() != QNetworkReply::NoError) {
-        fail(status, _reply->errorString());
+    if (reply->error() != QNetworkReply::NoError) {
+        fail(status, reply->errorString());
         return;
     }
     const QPointer<HttpDownload> self(this);
@@ -118,7 +108,7 @@ void HttpDownload::onReplyFinished() {
 }
 
 void HttpDownload::fail(int status, const QString& error) {
-    release();
+    _connection.close();
     discardFile();
     finish({HttpDownloadResult::Status::Failed, status, error, 0});
 }
@@ -134,7 +124,7 @@ void HttpDownload::failLater(const QString& error) {
 
 void HttpDownload::finish(HttpDownloadResult result) {
     _running = false;
-    release();
+    _connection.close();
     if (!result.ok())
         log(QStringLiteral("download %1 failed: %2")
                 .arg(_url.toDisplayString(QUrl::RemoveUserInfo), result.error));

@@ -2,12 +2,10 @@
 
 #include <QFile>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+#include "platform/net/private/Connection.h"
 
 namespace platform {
 
@@ -52,15 +50,13 @@ private:
     void fail(int httpStatus, const QString& error);
     void failLater(const QString& error);
     void finish(HttpDownloadResult result);
-    void release();
     void discardFile();
 
     QUrl _url;
     QFile _file;
     bool _running = false;
     qint64 _written = 0;
-    QNetworkAccessManager* _manager = nullptr;
-    QPointer<QNetworkReply> _reply;
+    detail::Connection _connection;
 };
 
 }  // namespace platform

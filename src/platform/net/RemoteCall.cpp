@@ -1,6 +1,5 @@
 #include "platform/net/RemoteCall.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -37,33 +36,17 @@ RemoteCall::RemoteCall(const QUrl& gateway, const QString& operation, const AmfV
     }
     QNetworkRequest request(gateway);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-amf"));
-    // Every call gets a manager of its own, so a hung call never holds up the next one.
-    _manager = new QNetworkAccessManager();
-    _reply =
-        _manager->post(request, AmfCodec::encodePacket(AmfPacket::call(operation, argument, kResponseUri)));
-    connect(_reply, &QNetworkReply::finished, this, &RemoteCall::onReplyFinished);
+    QNetworkReply* reply =
+        _connection.post(request, AmfCodec::encodePacket(AmfPacket::call(operation, argument, kResponseUri)));
+    connect(reply, &QNetworkReply::finished, this, &RemoteCall::onReplyFinished);
 }
 
-RemoteCall::~RemoteCall() {
-    release();
-}
+RemoteCall::~RemoteCall() = default;
 
 void RemoteCall::cancel() {
     if (!_running) return;
     _running = false;
-    release();
-}
-
-void RemoteCall::release() {
-    if (_reply) {
-        _reply->disconnect(this);
-        if (_reply->isRunning()) _reply->abort();
-        _reply->deleteLater();
-    }
-    _reply = nullptr;
-    // Later, not now: we may be inside one of the manager's own signals.
-    if (_manager) _manager->deleteLater();
-    _manager = nullptr;
+    _connection.close();
 }
 
 void RemoteCall::failLater(const QString& text) {
@@ -76,15 +59,16 @@ void RemoteCall::failLater(const QString& text) {
 }
 
 void RemoteCall::onReplyFinished() {
-    if (!_running || !_reply) return;
+    QNetworkReply* reply = _connection.reply();
+    if (!_running || !reply) return;
     RemoteCallResult result;
-    const QVariant status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200) {
         result.faultText = QStringLiteral("HTTP status %1").arg(status.toInt());
-    } else if (_reply->error() != QNetworkReply::NoError) {
-        result.faultText = _reply->errorString();
+    } else if (reply->error() != QNetworkReply::NoError) {
+        result.faultText = reply->errorString();
     } else {
-        auto decoded = AmfCodec::decodePacket(_reply->readAll());
+        auto decoded = AmfCodec::decodePacket(reply->readAll());
         if (!decoded.ok()) result.faultText = QStringLiteral("unreadable answer: %1").arg(decoded.error);
         for (const AmfMessage& message : decoded.value.messages) {
             if (message.targetUri == kResponseUri + QStringLiteral("/onResult")) {
@@ -104,7 +88,7 @@ void RemoteCall::onReplyFinished() {
 
 void RemoteCall::finish(RemoteCallResult result) {
     _running = false;
-    release();
+    _connection.close();
     if (!result.ok()) log(QStringLiteral("remoting %1 failed: %2").arg(_operation, result.faultText));
     emit finished(result);  // last: a handler may destroy this call
 }

@@ -1,15 +1,12 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <memory>
 
 #include "platform/net/AmfValue.h"
-
-class QNetworkAccessManager;
-class QNetworkReply;
+#include "platform/net/private/Connection.h"
 
 namespace platform {
 
@@ -49,12 +46,10 @@ private:
     void onReplyFinished();
     void failLater(const QString& text);
     void finish(RemoteCallResult result);
-    void release();
 
     QString _operation;
     bool _running = true;
-    QNetworkAccessManager* _manager = nullptr;
-    QPointer<QNetworkReply> _reply;
+    detail::Connection _connection;
 };
 
 }  // namespace platform

@@ -85,6 +85,17 @@ bool Amf3Reader::readDate(AmfValue& out) {
     return true;
 }
 
+bool Amf3Reader::readMembers(AmfValue::Members& out, int depth) {
+    for (;;) {
+        QString key;
+        if (!readText(key)) return false;
+        if (key.isEmpty()) return true;  // the empty name ends the list
+        AmfValue item;
+        if (!read(item, depth + 1)) return false;
+        out.emplace_back(std::move(key), std::move(item));
+    }
+}
+
 bool Amf3Reader::readArray(AmfValue& out, int depth) {
     std::uint32_t header = 0;
     bool isReference = false;
@@ -93,14 +104,7 @@ bool Amf3Reader::readArray(AmfValue& out, int depth) {
     const std::size_t slot = reserveSlot();
 
     AmfValue::Members associative;
-    for (;;) {
-        QString key;
-        if (!readText(key)) return false;
-        if (key.isEmpty()) break;
-        AmfValue item;
-        if (!read(item, depth + 1)) return false;
-        associative.emplace_back(std::move(key), std::move(item));
-    }
+    if (!readMembers(associative, depth)) return false;
     const std::uint32_t count = header >> 1;
     // Every value takes at least one byte: a longer count cannot be real.
     if (count > static_cast<std::uint64_t>(_in.remaining()))
@@ -160,16 +164,7 @@ bool Amf3Reader::readObject(AmfValue& out, int depth) {
         if (!read(item, depth + 1)) return false;
         members.emplace_back(name, std::move(item));
     }
-    if (traits.dynamic) {
-        for (;;) {
-            QString key;
-            if (!readText(key)) return false;
-            if (key.isEmpty()) break;
-            AmfValue item;
-            if (!read(item, depth + 1)) return false;
-            members.emplace_back(std::move(key), std::move(item));
-        }
-    }
+    if (traits.dynamic && !readMembers(members, depth)) return false;
     const int sealed = static_cast<int>(traits.sealed.size());
     if (traits.className.isEmpty() && sealed == 0 && traits.dynamic)
         out = AmfValue::object(std::move(members));

@@ -36,6 +36,8 @@ private:
     bool resolveObject(std::uint32_t header, AmfValue& out);
     bool readCounted(std::uint8_t marker, AmfValue& out);
     bool readDate(AmfValue& out);
+    // Name and value pairs up to the empty name: an array's associative part, dynamic members.
+    bool readMembers(AmfValue::Members& out, int depth);
     bool readArray(AmfValue& out, int depth);
     bool readObject(AmfValue& out, int depth);
     bool readTraits(std::uint32_t header, Traits& out);
