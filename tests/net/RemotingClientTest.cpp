@@ -107,6 +107,8 @@ struct FaultCase {
     const char* faultText;  // a part of it
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 class RemotingFaultTest : public RemotingClientTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(RemotingFaultTest, ScriptedMisbehaviourTakesItsPath) {

@@ -18,6 +18,7 @@
 #include "manager/UiManager.h"
 #include "support/AppHarness.h"
 #include "view/element/Popup.h"
+#include "view/element/ProgressBar.h"
 
 // Stands in for the remote service: records what the popups send and keeps calls open until a test
 // answers them.

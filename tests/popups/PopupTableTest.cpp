@@ -6,7 +6,6 @@
 #include "manager/ScreenManager.h"
 #include "manager/TextureManager.h"
 #include "view/element/Menu.h"
-#include "view/element/ProgressBar.h"
 
 using app::PopupManager;
 

@@ -64,6 +64,9 @@ struct ResultCase {
     QList<int> wordScores;
 };
 
+// The case's name is enough in the test list.
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
+
 class SpeechResultTable : public ::testing::TestWithParam<ResultCase> {};
 
 TEST_P(SpeechResultTable, ReadsStatusScoreAndWordScores) {

@@ -136,6 +136,33 @@ void onWaitingTimeout(bool isShowOverTime) {
     if (isShowOverTime) showMessage(QStringLiteral("网络超时，请重新尝试！"));
 }
 
+QString androidMicrophoneText() {
+    return QStringList{
+        QStringLiteral("请检查是否有安全软件关闭了") + spaces(2), QString(),
+        QStringLiteral("“") + editionTitle() + QStringLiteral("”的麦克风；"), QString(),
+        QStringLiteral("或拨打") + PopupManager::customerServicePhone + QStringLiteral("咨询") + spaces(5)}
+        .join('\n');
+}
+
+QString iosMicrophoneText() {
+    return QStringList{QStringLiteral("请到“手机设置>隐私>麦克风”打开"), QString(),
+                       QStringLiteral("“") + editionTitle() + QStringLiteral("”的麦克风")}
+        .join('\n');
+}
+
+QString recordTipText() {
+    return QStringList{QStringLiteral("录音小助手"),
+                       QString(),
+                       QStringLiteral("1.请在较安静的环境录音;") + spaces(2),
+                       QStringLiteral("2.对着手机/平板电脑的麦克风"),
+                       QStringLiteral("15-20厘米录音;") + spaces(4),
+                       QStringLiteral("3.每个单词读清楚，不要吞音"),
+                       QStringLiteral("或大吼;") + spaces(8),
+                       QStringLiteral("4.每句话只读一次，读后安静"),
+                       QStringLiteral("等待评分。") + spaces(6)}
+        .join('\n');
+}
+
 // Opens the test player unless this flow has asked for it already.
 void openPlayerOnce() {
     if (ScreenManager::lastRequestedScreen() != ScreenManager::QUESTION_SCREEN)
@@ -148,22 +175,16 @@ PopupManager::Remote PopupManager::serviceRemote() {
     Remote remote;
     remote.hasOpenCall = [] { return ServiceManager::hasOpenCall(); };
     remote.closeOpenCall = [] { ServiceManager::closeOpenCall(); };
-    // Waiting for the service client's operations: until they land nothing is sent.
-    remote.resetPassword = [](int studentId, const QString&, const QString&) -> std::uint64_t {
-        debug(QStringLiteral("resetPassword memberId: %1 not sent: no service client").arg(studentId));
-        return 0;
+    remote.resetPassword = [](int studentId, const QString& oldPassword, const QString& newPassword) {
+        return ServiceManager::resetPassword(studentId, oldPassword, newPassword);
     };
-    remote.isOpen = [](std::uint64_t) { return false; };
-    remote.setUserSchoolInfo = [](int studentId, int, int, int, int schoolId, const QString&) {
-        debug(QStringLiteral("SetUserSchoolInfo id: %1 schoolId: %2 not sent: no service client")
-                  .arg(studentId)
-                  .arg(schoolId));
+    remote.isOpen = [](std::uint64_t call) { return ServiceManager::isOpen(call); };
+    remote.setUserSchoolInfo = [](int studentId, int provinceId, int cityId, int countyId, int schoolId,
+                                  const QString& schoolName) {
+        ServiceManager::SetUserSchoolInfo(studentId, provinceId, cityId, countyId, schoolId, schoolName);
     };
-    remote.setClassInfo = [](int studentId, int gradeId, int classNo, const QString&) {
-        debug(QStringLiteral("SetClassInfo memberId: %1 gradeId: %2 classNo: %3 not sent: no service client")
-                  .arg(studentId)
-                  .arg(gradeId)
-                  .arg(classNo));
+    remote.setClassInfo = [](int studentId, int gradeId, int classNo, const QString& className) {
+        ServiceManager::SetClassInfo(studentId, gradeId, classNo, className);
     };
     return remote;
 }
@@ -346,32 +367,6 @@ void PopupManager::showPasswordSuccessPopup() {
 
 void PopupManager::showClassSuccessPopup() {
     showMessage(PopOKStatus::LOGIN_CLASS_OK);
-}
-
-QString PopupManager::androidMicrophoneText() {
-    return QStringList{QStringLiteral("请检查是否有安全软件关闭了") + spaces(2), QString(),
-                       QStringLiteral("“") + editionTitle() + QStringLiteral("”的麦克风；"), QString(),
-                       QStringLiteral("或拨打") + customerServicePhone + QStringLiteral("咨询") + spaces(5)}
-        .join('\n');
-}
-
-QString PopupManager::iosMicrophoneText() {
-    return QStringList{QStringLiteral("请到“手机设置>隐私>麦克风”打开"), QString(),
-                       QStringLiteral("“") + editionTitle() + QStringLiteral("”的麦克风")}
-        .join('\n');
-}
-
-QString PopupManager::recordTipText() {
-    return QStringList{QStringLiteral("录音小助手"),
-                       QString(),
-                       QStringLiteral("1.请在较安静的环境录音;") + spaces(2),
-                       QStringLiteral("2.对着手机/平板电脑的麦克风"),
-                       QStringLiteral("15-20厘米录音;") + spaces(4),
-                       QStringLiteral("3.每个单词读清楚，不要吞音"),
-                       QStringLiteral("或大吼;") + spaces(8),
-                       QStringLiteral("4.每句话只读一次，读后安静"),
-                       QStringLiteral("等待评分。") + spaces(6)}
-        .join('\n');
 }
 
 void PopupManager::showAndroidMicrophonePopup() {

@@ -98,9 +98,6 @@ public:
     static void showRecordTipPopup();
     static void showMicrophonePopup();
     static void showResourceErrorPopup();
-    static QString androidMicrophoneText();
-    static QString iosMicrophoneText();
-    static QString recordTipText();
 
     static void showLoginPopup();
     static void showCleanPopup();
