@@ -38,6 +38,7 @@ protected:
         _gateway = std::make_unique<GatewayProcess>(QStringList{"--sample", "--packages", _packages.path()});
         ASSERT_TRUE(_gateway->isRunning()) << _gateway->errors().toStdString();
         app::ServiceManager::setGatewayHost(_gateway->baseUrl());
+        app::UiManager::setEdition(app::Edition::Primary);
         _app = std::make_unique<testing_support::AppHarness>();
         _app->advance(1100);
         app::StateManager::studentId = 7;
@@ -53,6 +54,7 @@ protected:
         pumpUntil([] { return app::ServiceManager::openCallCount() == 0; });
         platform::NetworkState::setForcedOffline(false);
         platform::setLogSink(nullptr);
+        app::UiManager::setEdition(app::Edition::Primary);
     }
 
     // Serves a sample package under its own name, or any file under a unit's package name.

@@ -134,6 +134,7 @@ TEST_F(BookScreenTest, ABookWithoutUnitsDoesNotOpen) {
 }
 
 TEST_F(BookScreenTest, ABookBeyondThePackagedCoversShowsItsName) {
+    UiManager::setEdition(Edition::Primary);
     _app.boot();
     _app.advance(1100);
     ASSERT_TRUE(
