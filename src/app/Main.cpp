@@ -2,6 +2,8 @@
 
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TouchEvent.h"
+#include "platform/time/Clock.h"
 
 #include "StartClass.h"
 #include "core/Vistor.h"
@@ -9,6 +11,10 @@
 #include "util/Util.h"
 
 namespace app {
+
+namespace {
+constexpr std::int64_t kDoubleClickMs = 400;
+}
 
 Main::Main() = default;
 
@@ -48,8 +54,22 @@ void Main::start() {
     _stage = std::make_unique<platform::Stage>(viewport.width(), viewport.height());
     _stage->setColor(0xFFFFFF);
     _running = true;
+    // A double click anywhere clears the debug text line.
+    _stage->addTouchListener([this](platform::TouchEvent& event) { onStageTouch(event); });
     _stage->addChild(new StartClass());
     UiManager::showLanding(_stage->overlay(), viewport.size());
+}
+
+void Main::onStageTouch(const platform::TouchEvent& event) {
+    const auto& touch = event.touch();
+    if (touch.phase() != platform::TouchPhase::Ended) return;
+    const std::int64_t now = platform::Clock::instance().nowMs();
+    if (_lastTapEnd >= 0 && now - _lastTapEnd <= kDoubleClickMs) {
+        UiManager::clear();
+        _lastTapEnd = -1;
+        return;
+    }
+    _lastTapEnd = now;
 }
 
 void Main::onActivation(bool active) {

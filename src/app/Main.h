@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <cstdint>
 #include <memory>
 
 #include "platform/native/Device.h"
@@ -9,6 +10,7 @@
 namespace platform {
 class Stage;
 class Sprite;
+class TouchEvent;
 }  // namespace platform
 
 namespace app {
@@ -35,11 +37,13 @@ public:
 
 private:
     void onActivation(bool active);
+    void onStageTouch(const platform::TouchEvent& event);
 
     std::unique_ptr<platform::Stage> _stage;
     bool _started = false;
     bool _running = false;
     platform::Device::ListenerId _activation = 0;
+    std::int64_t _lastTapEnd = -1;
 };
 
 }  // namespace app

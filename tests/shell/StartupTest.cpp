@@ -1,13 +1,13 @@
+#include <QFileInfo>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "platform/native/Device.h"
 #include "platform/native/PlatformServices.h"
-
-#include <QFileInfo>
 
 #include "Expand/ExpandConfig.h"
 #include "controller/AndroidBackKey.h"
@@ -148,4 +148,16 @@ TEST(StartupTest, EachEditionBootsWithItsOwnDatabaseAndAnalyticsKey) {
         EXPECT_EQ(UiManager::getCurrentAPPId(), 32);
     }
     UiManager::setEdition(built);
+}
+
+TEST(StartupTest, DoubleClickClearsTheDebugLine) {
+    AppHarness app;
+    UiManager::debugText()->setText("trace");
+    app.tap({300, 300});
+    app.advance(500);
+    app.tap({300, 300});
+    EXPECT_EQ(UiManager::debugText()->text(), "trace");  // too slow for a double click
+    app.advance(100);
+    app.tap({300, 300});
+    EXPECT_EQ(UiManager::debugText()->text(), "");
 }

@@ -34,6 +34,17 @@ void jsonError(httplib::Response& response, const QString& error) {
     json(response, 400, {{QStringLiteral("error"), error}});
 }
 
+// The argument's members in the order they were decoded, each with its wire type, for tests that
+// check what a client sends.
+QJsonArray memberTypes(const AmfValue& argument) {
+    static const char* const names[] = {"undefined", "null",   "bool",  "integer", "double", "string",
+                                        "xmldoc",    "date",   "array", "object",  "xml",    "bytearray"};
+    QJsonArray members;
+    for (const auto& [key, value] : argument.members())
+        members.append(QJsonArray{key, QLatin1String(names[static_cast<int>(value.type())])});
+    return members;
+}
+
 void sleepMs(int ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -106,7 +117,8 @@ void GatewayServer::answerGateway(const httplib::Request& request, httplib::Resp
     for (const auto& message : messages) {
         std::lock_guard lock(_callsMutex);
         _calls.append(QJsonObject{{QStringLiteral("operation"), message.targetUri},
-                                  {QStringLiteral("argument"), toJson(message.body[0])}});
+                                  {QStringLiteral("argument"), toJson(message.body[0])},
+                                  {QStringLiteral("members"), memberTypes(message.body[0])}});
     }
 
     const auto fault = _faults.take(messages.front().targetUri);

@@ -7,7 +7,9 @@ class AneManager final {
 public:
     AneManager() = delete;
 
+    // Analytics through the platform services, then the speech engine.
     static void init();
+    // Asks the service whether this version must or may be updated and offers the update.
     static void checkUpdate();
 };
 

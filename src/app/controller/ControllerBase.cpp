@@ -1,5 +1,6 @@
 #include "controller/ControllerBase.h"
 
+#include "controller/Synchronization.h"
 #include "manager/StateManager.h"
 
 namespace app {
@@ -30,8 +31,8 @@ void ControllerBase::updateScreenState(const QString& previousScreen, const QStr
     if (!currentScreen.isEmpty()) StateManager::currentScreen = currentScreen;
 }
 
-void ControllerBase::synchronize(platform::DisplayObject*) {
-    // The two-phase synchronisation lands with the remote service.
+void ControllerBase::synchronize(platform::DisplayObject* syncIcon) {
+    Synchronization::start(syncIcon);
 }
 
 }  // namespace app

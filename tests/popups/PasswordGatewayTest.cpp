@@ -1,0 +1,130 @@
+// The password form end to end: the real service client against the loopback gateway.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QThread>
+#include <functional>
+
+#include "platform/display/TextField.h"
+#include "platform/ui/TextInput.h"
+
+#include "PopupFixture.h"
+#include "event/ServiceEvent.h"
+#include "events/Messager.h"
+#include "manager/ServiceManager.h"
+#include "manager/StateManager.h"
+#include "net/GatewayProcess.h"
+
+using app::PopupManager;
+
+namespace {
+
+class PasswordGatewayTest : public PopupTest {
+protected:
+    void SetUp() override {
+        PopupTest::SetUp();
+        PopupManager::remote() = PopupManager::serviceRemote();
+        _gateway = std::make_unique<GatewayProcess>(QStringList{"--sample"});
+        ASSERT_TRUE(_gateway->isRunning()) << _gateway->errors().toStdString();
+        _host = app::ServiceManager::gatewayHost();
+        app::ServiceManager::setGatewayHost(_gateway->baseUrl());
+        app::StateManager::studentId = memberId();
+        ASSERT_GT(app::StateManager::studentId, 0);
+    }
+
+    void TearDown() override {
+        _gateway.reset();
+        pumpUntil([] { return app::ServiceManager::openCallCount() == 0; });
+        app::ServiceManager::setGatewayHost(_host);
+        PopupTest::TearDown();
+    }
+
+    // Runs the event loop, where answers arrive, until done() holds; bounded, not timed.
+    static bool pumpUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        return done();
+    }
+
+    int memberId() {
+        int id = -1;
+        app::BusListeners bus;
+        bus.listen(app::ServiceEvent::LOGIN_COMPLETE, [&id](const app::BusEvent& e) {
+            id = app::StateManager::toInt(e.data.toMap().value("results").toMap().value("id"));
+        });
+        app::ServiceManager::login(QStringLiteral("student01"), QStringLiteral("orvane01"));
+        pumpUntil([] { return app::ServiceManager::openCallCount() == 0; });
+        return id;
+    }
+
+    app::Popup* form() const {
+        for (app::Popup* popup : popups())
+            if (popup->type() == PopupManager::PASSWORD) return popup;
+        return nullptr;
+    }
+
+    void change(const QString& oldPassword, const QString& newPassword) {
+        PopupManager::showPasswordPopup();
+        form()->oldPasswordInput()->setText(oldPassword);
+        form()->newPasswordInput()->setText(newPassword);
+        form()->repeatPasswordInput()->setText(newPassword);
+        tapButton(QStringLiteral("确定"));
+        ASSERT_EQ(top()->name(), "waiting_Popup");
+    }
+
+    bool waiting() const {
+        const auto all = popups();
+        return std::any_of(all.begin(), all.end(),
+                           [](app::Popup* p) { return p->name() == "waiting_Popup"; });
+    }
+
+    void fault(const QString& kind) {
+        ASSERT_TRUE(
+            _gateway->scriptFault({{"operation", "Orvane.reset_password"}, {"kind", kind}, {"count", 1}}));
+    }
+
+    std::unique_ptr<GatewayProcess> _gateway;
+    QString _host;
+};
+
+TEST_F(PasswordGatewayTest, AnAcceptedChangeClosesTheFormAndSaysSo) {
+    change(QStringLiteral("orvane01"), QStringLiteral("newpass1"));
+    ASSERT_TRUE(pumpUntil([this] { return form() == nullptr; }));
+    ASSERT_EQ(popups().size(), 1);
+    EXPECT_EQ(top()->message(), QStringLiteral("修改密码成功"));
+    const QJsonObject call = _gateway->calls().last().toObject();
+    EXPECT_EQ(call.value("operation").toString(), "Orvane.reset_password");
+    EXPECT_FALSE(logContains(QStringLiteral("newpass1")));
+    EXPECT_FALSE(logContains(QStringLiteral("orvane01")));
+}
+
+TEST_F(PasswordGatewayTest, AWrongOldPasswordKeepsTheFormForAnotherTry) {
+    change(QStringLiteral("wrong-one"), QStringLiteral("newpass1"));
+    ASSERT_TRUE(pumpUntil([this] { return !waiting(); }));
+    ASSERT_NE(form(), nullptr);
+    EXPECT_EQ(form()->validateField()->text(), QStringLiteral("重置失败，请输入正确的密码"));
+}
+
+TEST_F(PasswordGatewayTest, AFaultLeavesTheFormAsItWas) {
+    fault("fault");
+    change(QStringLiteral("orvane01"), QStringLiteral("newpass1"));
+    ASSERT_TRUE(pumpUntil([] { return app::ServiceManager::openCallCount() == 0; }));
+    _app->advance(16);  // the next frame notices the call ended without an answer
+    EXPECT_FALSE(waiting());
+    ASSERT_EQ(popups().size(), 1);
+    EXPECT_EQ(top(), form());
+    EXPECT_TRUE(form()->validateField()->text().isEmpty());
+}
+
+TEST_F(PasswordGatewayTest, ASilentServerIsGivenUpAfterTenSeconds) {
+    fault("no_answer");
+    change(QStringLiteral("orvane01"), QStringLiteral("newpass1"));
+    ASSERT_TRUE(pumpUntil([this] { return _gateway->calls().size() >= 2; }));  // the login, then this
+    _app->advance(10000);
+    EXPECT_FALSE(app::ServiceManager::hasOpenCall());
+    ASSERT_EQ(popups().size(), 1);
+    EXPECT_EQ(top()->message(), QStringLiteral("网络超时，请重新尝试！"));
+}
+
+}  // namespace

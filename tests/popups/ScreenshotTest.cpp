@@ -1,0 +1,73 @@
+#include <QImage>
+
+#include "platform/ui/TextInput.h"
+
+#include "PopupFixture.h"
+
+using app::PopupManager;
+
+namespace {
+
+struct ShotCase {
+    const char* name;
+    void (*show)();
+    double width;
+    double height;
+};
+
+void showProgressAtSixty() {
+    PopupManager::showDownloadProgressPopup()->updateProgress(60);
+}
+
+void showFilledPasswordForm() {
+    PopupManager::showPasswordPopup();
+    auto* form =
+        dynamic_cast<app::Popup*>(PopupManager::layer()->childAt(PopupManager::layer()->numChildren() - 1));
+    form->oldPasswordInput()->setText("secret1");
+    form->shoValidateMsg(QStringLiteral("密码为空或两次密码输入不一致"));
+}
+
+void showClassChoice() {
+    PopupManager::showChooseClassPopup(2, 3, QStringLiteral("三年级3班"));
+}
+
+void showRecordTips() {
+    PopupManager::showRecordTipPopup();
+}
+
+class PopupScreenshotTest : public PopupTest, public ::testing::WithParamInterface<ShotCase> {};
+
+// Each popup sits centred on the dimmed screen at its own size; the picture is kept for a look.
+TEST_P(PopupScreenshotTest, DrawsCentredAtItsSize) {
+    const ShotCase& c = GetParam();
+    c.show();
+    _app->advance(250);
+    app::Popup* popup = top();
+    ASSERT_NE(popup, nullptr);
+    const double scale = app::UiManager::scale;
+    const QRectF box = popup->childAt(0)->getBounds(nullptr);
+    EXPECT_NEAR(box.width(), c.width * scale, 0.01);
+    EXPECT_NEAR(box.height(), c.height * scale, 0.01);
+    EXPECT_NEAR(box.center().x(), _app->stage().stageWidth() / 2, 0.01);
+    EXPECT_NEAR(box.center().y(), (920 + app::UiManager::offetHeight) * scale / 2, 0.01);
+
+    const QImage shot = QImage(_app->saveScreenshot(QStringLiteral("popup_") + c.name));
+    ASSERT_FALSE(shot.isNull());
+    // The panel is white over the dimmed screen.
+    EXPECT_EQ(shot.pixelColor(box.center().toPoint().x(), box.top() + 10).lightness(), 255);
+    EXPECT_LT(shot.pixelColor(5, 5).lightness(), 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Popups, PopupScreenshotTest,
+                         ::testing::Values(ShotCase{"message", PopupManager::netWorkPopup, 560, 244},
+                                           ShotCase{"confirm", PopupManager::showCleanPopup, 560, 244},
+                                           ShotCase{"progress", showProgressAtSixty, 560, 244},
+                                           ShotCase{"password", showFilledPasswordForm, 560, 530},
+                                           ShotCase{"spinner", PopupManager::showLoadingPopup, 560, 244},
+                                           ShotCase{"choice", showClassChoice, 560, 300},
+                                           ShotCase{"continue", [] { PopupManager::continueTestPopup(40); },
+                                                    560, 300},
+                                           ShotCase{"recordTips", showRecordTips, 560, 540}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,431 @@
+#include <QJsonArray>
+#include <QJsonObject>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/display/DisplayObject.h"
+
+#include "ServiceFixture.h"
+#include "data/CourseLogData.h"
+#include "data/CourseLogDayData.h"
+#include "data/SentenceLogData.h"
+#include "data/StudentData.h"
+#include "data/UnitLogData.h"
+
+using namespace app;
+
+namespace {
+
+// The sample account student02 has one server row in each log, stamped at this time, on the day
+// of kServerDay (course 501, sentence 9001, unit 38) and one remark for that day.
+constexpr qint64 kServerStamp = 1700000000;
+constexpr qint64 kServerDay = 1699990000;
+
+QVariant wide(qint64 value) {
+    return QVariant::fromValue<qlonglong>(value);
+}
+
+int countRows(const QString& table, const QString& condition, const QVariantList& values) {
+    const StatementResult result =
+        DataManager::execute("SELECT COUNT(*) AS n FROM " + table + " WHERE " + condition, values);
+    return result.data ? result.data->first().value("n").toInt() : -1;
+}
+
+std::optional<Row> rowOf(const QString& table, const QString& condition, const QVariantList& values) {
+    const StatementResult result =
+        DataManager::execute("SELECT * FROM " + table + " WHERE " + condition, values);
+    if (!result.data || result.data->isEmpty()) return std::nullopt;
+    return result.data->first();
+}
+
+SentenceLog sentence(int courseId, int sentenceId, qint64 createTime, int score = 70) {
+    SentenceLog log;
+    log.courseId = courseId;
+    log.sentenceId = sentenceId;
+    log.listen = 1;
+    log.record = 1;
+    log.score = score;
+    log.createTime = createTime;
+    return log;
+}
+
+QList<int> idsOf(const QJsonArray& rows, const QString& key) {
+    QList<int> ids;
+    for (const QJsonValue& row : rows) ids << row.toObject().value(key).toInt();
+    return ids;
+}
+
+}  // namespace
+
+class SynchronizationTest : public ServiceFixture {
+protected:
+    void SetUp() override {
+        ServiceFixture::SetUp();
+        _pendingChanges.reset();
+        Synchronization::setPracticeSyncState = [this](bool pending) { _pendingChanges = pending; };
+        _bus.listen(ServiceEvent::SYNC, [this](const BusEvent& e) {
+            ++_syncEvents;
+            EXPECT_FALSE(e.data.isValid());
+        });
+    }
+    void TearDown() override {
+        Synchronization::setPracticeSyncState = nullptr;
+        ServiceFixture::TearDown();
+    }
+
+    // Logs a sample account in on this device: the shared state and the student row.
+    void becomeStudent(const QString& name, const QString& password) {
+        _member = memberId(name, password);
+        ASSERT_GT(_member, 0);
+        StateManager::studentId = _member;
+        StateManager::syncTime = 0;
+        Student student;
+        student.id = _member;
+        StudentData().addStudent(student);
+        StudentData::isSyncUpdateStudent(1);
+        _log.clear();
+    }
+
+    void start() { _controller.synchronize(_icon.get()); }
+    // From the download answer to the upload answer, the pause stepped over on the manual clock.
+    void answerDownload() { ASSERT_TRUE(settle()); }
+    void pauseThenUpload() {
+        _clock->advance(Synchronization::UPLOAD_DELAY_MS);
+        ASSERT_TRUE(settle());
+    }
+    void runWhole() {
+        start();
+        answerDownload();
+        pauseThenUpload();
+    }
+    QJsonObject uploadedPackage() {
+        for (const QJsonValue& call : _gateway->calls())
+            if (call.toObject().value("operation") == "Orvane.synchronize_up")
+                return call.toObject().value("argument").toObject().value("data").toObject();
+        return {};
+    }
+    void expectIconAtRest() {
+        EXPECT_EQ(_icon->rotation(), 0);
+        EXPECT_TRUE(_icon->touchable());
+        EXPECT_EQ(Synchronization::runningCount(), 0);
+    }
+
+    ControllerBase _controller;
+    std::unique_ptr<platform::DisplayObject> _icon = std::make_unique<platform::DisplayObject>();
+    BusListeners _bus;
+    std::optional<bool> _pendingChanges;
+    int _syncEvents = 0;
+    int _member = -1;
+};
+
+TEST_F(SynchronizationTest, NobodyLoggedInOrOfflineSendsNothing) {
+    const struct {
+        int studentId;
+        bool offline;
+        const char* popup;
+    } cases[] = {{-1, false, "您尚未登录，请先登录。"},
+                 {0, false, "您尚未登录，请先登录。"},
+                 {42, true, "请打开网络连接！"}};
+    for (const auto& c : cases) {
+        _log.clear();
+        StateManager::studentId = c.studentId;
+        platform::NetworkState::setForcedOffline(c.offline);
+        start();
+        EXPECT_EQ(popups(), QStringList{c.popup});
+        EXPECT_TRUE(logged("synchronize"));
+        EXPECT_EQ(Synchronization::runningCount(), 0);
+        EXPECT_EQ(ServiceManager::openCallCount(), 0);
+        EXPECT_TRUE(_icon->touchable());
+        EXPECT_EQ(UiManager::isSyncBtnLogin, !c.offline);
+        UiManager::isSyncBtnLogin = false;
+    }
+    EXPECT_TRUE(_gateway->calls().isEmpty());
+}
+
+struct EndingCase {
+    const char* name;
+    const char* downloadFault;  // a fault kind for Orvane.synchronize, or nullptr
+    const char* uploadFault;    // the same for Orvane.synchronize_up
+    const char* popup;
+    bool merged;       // the server's rows were written locally
+    bool stamped;      // the sent rows carry the server's stamp
+    bool synchronize;  // isSynchronize afterwards (it starts as the opposite of a changing end)
+    std::optional<bool> pendingChanges;
+};
+
+class SynchronizationEndingTest : public SynchronizationTest,
+                                  public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(SynchronizationEndingTest, EndsInOneWayWithTheIconAtRest) {
+    const EndingCase& c = GetParam();
+    becomeStudent("student02", "orvane02");
+    SentenceLogData().addSentenceLog(sentence(700, 9100, 1767225000));
+    ASSERT_TRUE(_gateway->setClock(1767225500));
+    for (const auto& [operation, fault] : {std::pair{"Orvane.synchronize", c.downloadFault},
+                                           std::pair{"Orvane.synchronize_up", c.uploadFault}}) {
+        if (fault) {
+            ASSERT_TRUE(_gateway->scriptFault({{"operation", operation}, {"kind", fault}}));
+        }
+    }
+    // An ending that sets the flags finds them the other way round; the others must leave them.
+    ControllerBase::isSynchronize = c.pendingChanges ? !c.synchronize : c.synchronize;
+
+    start();
+    EXPECT_FALSE(_icon->touchable());
+    _clock->advance(Synchronization::SPIN_INTERVAL_MS * 10);
+    EXPECT_NEAR(_icon->rotation(), Synchronization::SPIN_STEP * 10, 1e-9);
+    // The client reports no fault to its caller: a faulty phase, like a silent one, ends by its guard.
+    auto endsByGuard = [](const char* fault) {
+        return QString(fault) == "no_answer" || QString(fault) == "fault";
+    };
+    if (QString(c.downloadFault) != "no_answer") {
+        ASSERT_TRUE(settle());
+    }
+    if (endsByGuard(c.downloadFault)) {
+        _clock->advance(Synchronization::PHASE_TIMEOUT_MS);
+    } else {
+        _clock->advance(Synchronization::UPLOAD_DELAY_MS);
+        if (QString(c.uploadFault) != "no_answer") {
+            ASSERT_TRUE(settle());
+        }
+        if (endsByGuard(c.uploadFault)) _clock->advance(Synchronization::PHASE_TIMEOUT_MS);
+    }
+
+    EXPECT_EQ(popups(), (QStringList{"同步需要一会儿，请耐心等待", c.popup}));
+    expectIconAtRest();
+    EXPECT_EQ(ServiceManager::openCallCount(), 0);
+    EXPECT_EQ(countRows("sentence_log", "sentenceId = ?", {9001}), c.merged ? 1 : 0);
+    EXPECT_EQ(SentenceLogData().getSentenceLog(9100)->value("syncTime").toLongLong(),
+              c.stamped ? 1767225500 : 0);
+    EXPECT_EQ(StateManager::syncTime, c.stamped ? 1767225500 : 0);
+    EXPECT_EQ(StudentData::getIsSyncUpdateStudent(), !c.stamped);
+    EXPECT_EQ(ControllerBase::isSynchronize, c.synchronize);
+    EXPECT_EQ(_pendingChanges, c.pendingChanges);
+    EXPECT_EQ(_syncEvents, c.stamped ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, SynchronizationEndingTest,
+    ::testing::Values(
+        EndingCase{"DownloadFailure", "err_no", nullptr, "数据同步失败！", false, false, false, {}},
+        EndingCase{
+            "DownloadFault", "fault", nullptr, "同步超时，请确认网络畅通再试。", false, false, false, {}},
+        EndingCase{"DownloadTimeout",
+                   "no_answer",
+                   nullptr,
+                   "同步超时，请确认网络畅通再试。",
+                   false,
+                   false,
+                   false,
+                   {}},
+        EndingCase{"UploadSuccess", nullptr, nullptr, "数据同步成功！", true, true, true, false},
+        EndingCase{"UploadFailure", nullptr, "err_no", "数据同步失败！", true, false, false, true},
+        EndingCase{
+            "UploadTimeout", nullptr, "no_answer", "同步超时，请确认网络畅通再试。", true, false, true, {}},
+        EndingCase{"UploadFault", nullptr, "fault", "同步超时，请确认网络畅通再试。", true, false, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SynchronizationTest, MergesTheServerRowsUploadsTheDevicesAndStampsWhatItSent) {
+    becomeStudent("student02", "orvane02");
+    // The server lacks sentence 9002; the device changed sentence 9001 after the server's stamp.
+    SentenceLogData().addSentenceLog(sentence(501, 9001, kServerStamp + 100, 95));
+    SentenceLogData().addSentenceLog(sentence(501, 9002, kServerStamp + 50));
+    // The server's course row is newer than the device's change.
+    CourseLog course;
+    course.courseId = 501;
+    course.progress = 10;
+    course.createTime = kServerStamp - 500;
+    CourseLogData().addCourseLog(course);
+    // Course 501 on the server's day matches whatever its times; course 502 today is new.
+    CourseLogDay sameDay;
+    sameDay.courseId = 501;
+    sameDay.bookId = 86;
+    sameDay.listen = 9;
+    sameDay.createTime = kServerDay + 60;
+    CourseLogDayData().addCourseLogDay(sameDay);
+    CourseLogDay today;
+    today.courseId = 502;
+    today.bookId = 86;
+    today.createTime = 1767225000;
+    CourseLogDayData().addCourseLogDay(today);
+    ASSERT_TRUE(_gateway->setClock(1767225500));
+
+    runWhole();
+    ASSERT_EQ(popups().value(1), "数据同步成功！");
+
+    const QJsonObject package = uploadedPackage();
+    EXPECT_EQ(package.keys(), (QStringList{"courseLog", "courseLogDay", "sentenceLog", "unitLog"}));
+    EXPECT_EQ(idsOf(package.value("sentenceLog").toArray(), "sentenceId"), (QList<int>{9002, 9001}));
+    EXPECT_EQ(idsOf(package.value("courseLogDay").toArray(), "courseId"), QList<int>{502});
+    EXPECT_TRUE(package.value("courseLog").toArray().isEmpty());
+    EXPECT_TRUE(package.value("unitLog").toArray().isEmpty());
+
+    // The server's newer course row and its unit row came down with their own times.
+    const Row courseRow = *CourseLogData().getCourseLog(501);
+    EXPECT_EQ(courseRow.value("progress").toInt(), 50);
+    EXPECT_EQ(courseRow.value("syncTime").toLongLong(), kServerStamp);
+    EXPECT_EQ(UnitLogData().getUnitLog(38)->value("syncTime").toLongLong(), kServerStamp);
+    // The matched day row kept the device's counts and got the remark of its day.
+    const auto [first, last] = CourseLogDayData::dayWindow(kServerDay);
+    EXPECT_EQ(countRows("course_log_day", "courseId = 501", {}), 1);
+    const Row dayRow =
+        *rowOf("course_log_day", "courseId = 501 AND createTime BETWEEN ? AND ?", {wide(first), wide(last)});
+    EXPECT_EQ(dayRow.value("listen").toInt(), 9);
+    EXPECT_EQ(dayRow.value("remark").toInt(), 3);
+    // What was sent carries the server's stamp and is no longer unsent.
+    EXPECT_EQ(SentenceLogData().getSentenceLog(9001)->value("score").toInt(), 95);
+    EXPECT_EQ(SentenceLogData().getSentenceLog(9001)->value("syncTime").toLongLong(), 1767225500);
+    EXPECT_FALSE(SentenceLogData().getSentenceLogListSync().has_value());
+    // A matched day row is never sent, so it keeps its unsent changes.
+    const Rows unsentDays = CourseLogDayData().getCourseLogDayListSync().value_or(Rows{});
+    ASSERT_EQ(unsentDays.size(), 1);
+    EXPECT_EQ(unsentDays[0].value("courseId").toInt(), 501);
+    EXPECT_EQ(StudentData().getStudent()->value("syncTime").toLongLong(), 1767225500);
+}
+
+TEST_F(SynchronizationTest, AnEmptySynchronisationUploadsFourEmptyListsAndStampsTheStudent) {
+    becomeStudent("student01", "orvane01");
+    ASSERT_TRUE(_gateway->setClock(1767225500));
+    runWhole();
+    EXPECT_EQ(popups(), (QStringList{"同步需要一会儿，请耐心等待", "数据同步成功！"}));
+    const QJsonObject package = uploadedPackage();
+    ASSERT_EQ(package.size(), 4);
+    for (const QJsonValue& list : package) EXPECT_TRUE(list.toArray().isEmpty());
+    EXPECT_EQ(StateManager::syncTime, 1767225500);
+    EXPECT_EQ(StudentData().getStudent()->value("syncTime").toLongLong(), 1767225500);
+    EXPECT_EQ(_syncEvents, 1);
+}
+
+TEST_F(SynchronizationTest, ARowChangedAfterItWasReadStaysUnsent) {
+    becomeStudent("student01", "orvane01");
+    SentenceLogData().addSentenceLog(sentence(700, 9100, 1767225000));
+    SentenceLogData().addSentenceLog(sentence(700, 9101, 1767225000));
+    ASSERT_TRUE(_gateway->setClock(1767225500));
+    start();
+    answerDownload();
+    // The pupil practises sentence 9100 again during the pause.
+    SentenceLog again = sentence(700, 9100, 1767225003, 99);
+    SentenceLogData().updateSentenceLog(again);
+    pauseThenUpload();
+
+    EXPECT_EQ(popups().value(1), "数据同步成功！");
+    EXPECT_EQ(SentenceLogData().getSentenceLog(9101)->value("syncTime").toLongLong(), 1767225500);
+    EXPECT_EQ(SentenceLogData().getSentenceLog(9100)->value("syncTime").toLongLong(), 0);
+    const Rows unsent = *SentenceLogData().getSentenceLogListSync();
+    ASSERT_EQ(unsent.size(), 1);
+    EXPECT_EQ(unsent[0].value("score").toInt(), 99);
+}
+
+TEST_F(SynchronizationTest, ThreeFailedSynchronisationsLeaveNoDuplicateRow) {
+    becomeStudent("student02", "orvane02");
+    SentenceLogData().addSentenceLog(sentence(700, 9100, 1767225000));
+    ASSERT_TRUE(_gateway->scriptFault({{"operation", "Orvane.synchronize_up"}, {"kind", "err_no"}}));
+    for (int round = 0; round < 3; ++round) {
+        runWhole();
+        EXPECT_EQ(popups().value(2 * round + 1), "数据同步失败！");
+    }
+    EXPECT_EQ(countRows("sentence_log", "sentenceId = 9001", {}), 1);
+    EXPECT_EQ(countRows("sentence_log", "sentenceId = 9100", {}), 1);
+    EXPECT_EQ(countRows("course_log", "courseId = 501", {}), 1);
+    EXPECT_EQ(countRows("course_log_day", "courseId = 501", {}), 1);
+    EXPECT_EQ(countRows("unit_log", "unitId = 38", {}), 1);
+    // The device's own row went up each time and is still waiting for a successful upload.
+    EXPECT_EQ(SentenceLogData().getSentenceLogListSync()->size(), 1);
+    EXPECT_EQ(_pendingChanges, true);
+}
+
+struct LateCase {
+    const char* name;
+    const char* operation;
+};
+
+class SynchronizationLateAnswerTest : public SynchronizationTest,
+                                      public ::testing::WithParamInterface<LateCase> {};
+
+TEST_P(SynchronizationLateAnswerTest, AnAnswerAfterTheTimeOutChangesNothing) {
+    const bool download = QString(GetParam().operation) == "Orvane.synchronize";
+    becomeStudent("student02", "orvane02");
+    SentenceLogData().addSentenceLog(sentence(700, 9100, 1767225000));
+    ASSERT_TRUE(
+        _gateway->scriptFault({{"operation", GetParam().operation}, {"kind", "delay"}, {"delay_ms", 300}}));
+    start();
+    if (!download) {
+        answerDownload();
+        _clock->advance(Synchronization::UPLOAD_DELAY_MS);
+    }
+    _clock->advance(Synchronization::PHASE_TIMEOUT_MS);
+    ASSERT_EQ(popups().value(1), "同步超时，请确认网络畅通再试。");
+    // Long enough for the gateway's late answer to come back.
+    pumpUntil([] { return false; }, 600);
+
+    EXPECT_EQ(popups().size(), 2);
+    EXPECT_EQ(countRows("sentence_log", "sentenceId = 9001", {}), download ? 0 : 1);
+    EXPECT_EQ(SentenceLogData().getSentenceLog(9100)->value("syncTime").toLongLong(), 0);
+    EXPECT_EQ(StateManager::syncTime, 0);
+    EXPECT_EQ(_syncEvents, 0);
+    EXPECT_FALSE(_pendingChanges.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, SynchronizationLateAnswerTest,
+                         ::testing::Values(LateCase{"Download", "Orvane.synchronize"},
+                                           LateCase{"Upload", "Orvane.synchronize_up"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SynchronizationTest, LeavingTheScreenMidwayIsSafeAndTheSynchronisationRunsOn) {
+    becomeStudent("student01", "orvane01");
+    start();
+    _clock->advance(Synchronization::SPIN_INTERVAL_MS * 3);
+    _icon.reset();
+    _controller.dispose();
+    answerDownload();
+    pauseThenUpload();
+    EXPECT_EQ(popups(), (QStringList{"同步需要一会儿，请耐心等待", "数据同步成功！"}));
+    EXPECT_EQ(Synchronization::runningCount(), 0);
+    _icon = std::make_unique<platform::DisplayObject>();
+}
+
+TEST(SynchronizationMergeTest, KeyedTablesLetExactlyOneSideWin) {
+    auto row = [](int key, qint64 createTime, qint64 syncTime) {
+        return Row{{"sentenceId", key}, {"createTime", wide(createTime)}, {"syncTime", wide(syncTime)}};
+    };
+    const Rows local = {row(1, 200, 0), row(2, 100, 0), row(3, 150, 0), row(4, 300, 0), row(5, 120, 0)};
+    // Two server rows share key 4: the device's row is compared with the first only.
+    const Rows server = {row(2, 90, 150), row(3, 140, 150), row(4, 200, 250), row(4, 200, 400),
+                         row(6, 50, 60)};
+    const auto lists = Synchronization::parseData(local, server, "sentenceId");
+    auto keys = [](const Rows& rows) {
+        QList<int> k;
+        for (const Row& r : rows) k << r.value("sentenceId").toInt();
+        return k;
+    };
+    EXPECT_EQ(keys(lists.remoteInsertList), (QList<int>{1, 5}));
+    EXPECT_EQ(keys(lists.remoteUpdateList), QList<int>{4});
+    EXPECT_EQ(keys(lists.localUpdateList), (QList<int>{2, 4}));
+    EXPECT_EQ(lists.localUpdateList[1].value("syncTime").toInt(), 400);
+    EXPECT_EQ(keys(lists.localInsertList), QList<int>{6});
+}
+
+TEST(SynchronizationMergeTest, DayRowsMatchByCourseAndLocalDayWhateverTheirTimes) {
+    platform::Clock::install(std::make_unique<platform::ManualClock>());  // China Standard Time
+    auto row = [](int course, qint64 createTime, qint64 syncTime) {
+        return Row{{"courseId", course}, {"createTime", wide(createTime)}, {"syncTime", wide(syncTime)}};
+    };
+    const qint64 midnight = 1767196800;  // 2026-01-01 00:00:00 in UTC+8
+    const Rows local = {row(1, midnight, 0), row(2, midnight + 86399, 0), row(3, midnight + 10, 0)};
+    const Rows server = {row(1, midnight + 86399, midnight + 90000), row(2, midnight + 86400, 5),
+                         row(4, midnight, 5)};
+    const auto lists = Synchronization::parseDayData(local, server);
+    auto courses = [](const Rows& rows) {
+        QList<int> k;
+        for (const Row& r : rows) k << r.value("courseId").toInt();
+        return k;
+    };
+    EXPECT_EQ(courses(lists.remoteInsertList), (QList<int>{2, 3}));
+    EXPECT_EQ(courses(lists.localInsertList), (QList<int>{2, 4}));
+    EXPECT_TRUE(lists.remoteUpdateList.isEmpty());
+    EXPECT_TRUE(lists.localUpdateList.isEmpty());
+    EXPECT_TRUE(Synchronization::isSameDay(midnight + 86399, midnight));
+    EXPECT_FALSE(Synchronization::isSameDay(midnight, midnight - 1));
+    platform::Clock::install(nullptr);
+}
