@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 
@@ -43,9 +44,16 @@ public:
     }
 
 protected:
+    // The stroke itself: flat ends do not reach past the end points, so neighbouring rectangles
+    // drawn this way neither overlap nor take each other's touches.
     QRectF contentRect() const override {
+        const QPointF along = _to - _from;
+        const double length = std::hypot(along.x(), along.y());
         const double half = _thickness / 2;
-        return QRectF(_from, _to).normalized().adjusted(-half, -half, half, half);
+        if (length <= 0) return QRectF(_from, _to).normalized().adjusted(-half, -half, half, half);
+        const QPointF across(-along.y() / length * half, along.x() / length * half);
+        const QPolygonF stroke({_from + across, _to + across, _to - across, _from - across});
+        return stroke.boundingRect();
     }
     void paintContent(QPainter& painter) override {
         painter.save();
