@@ -4,8 +4,13 @@
 
 #include "view/question/QuestionTypeEmpty.h"
 #include "view/question/questiontype/QuestionType1001.h"
+#include "view/question/questiontype/QuestionType1004.h"
 #include "view/question/questiontype/QuestionType1006.h"
+#include "view/question/questiontype/QuestionType1009.h"
+#include "view/question/questiontype/QuestionType1010.h"
 #include "view/question/questiontype/QuestionType2001.h"
+#include "view/question/questiontype/QuestionType2002.h"
+#include "view/question/questiontype/QuestionType2003.h"
 
 namespace app {
 
@@ -22,8 +27,13 @@ QuestionPageFactory::Maker maker() {
 const QHash<int, QuestionPageFactory::Maker>& pageClasses() {
     static const QHash<int, QuestionPageFactory::Maker> classes = {
         {1001, maker<QuestionType1001>()},
+        {1004, maker<QuestionType1004>()},
         {1006, maker<QuestionType1006>()},
+        {1009, maker<QuestionType1009>()},
+        {1010, maker<QuestionType1010>()},
         {2001, maker<QuestionType2001>()},
+        {2002, maker<QuestionType2002>()},
+        {2003, maker<QuestionType2003>()},
     };
     return classes;
 }
