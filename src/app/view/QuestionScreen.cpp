@@ -283,7 +283,9 @@ void QuestionScreen::onPicturesChecked() {
     _loadingTxt->setVisible(false);
     topNavBar->setVisible(true);
     _strip->setVisible(true);
-    if (QuestionManager::isShowScoreAndTestQuestion) showPage(questionCount(), Move::Review, currentPage());
+    // A test without questions opens on its score page, which is reached and so scored at once.
+    if (QuestionManager::isShowScoreAndTestQuestion || questionCount() == 0)
+        showPage(questionCount(), Move::Review, currentPage());
 }
 
 void QuestionScreen::setContainerHeight(int height) {

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 
@@ -44,8 +45,13 @@ public:
 
 protected:
     QRectF contentRect() const override {
-        const double half = _thickness / 2;
-        return QRectF(_from, _to).normalized().adjusted(-half, -half, half, half);
+        // The band the flat-ended stroke covers: the line moved half the thickness to either side.
+        const QPointF along = _to - _from;
+        const double length = std::hypot(along.x(), along.y());
+        const QPointF normal = length > 0 ? QPointF(-along.y(), along.x()) * (_thickness / 2 / length)
+                                          : QPointF(0, _thickness / 2);
+        const QPolygonF band({_from + normal, _to + normal, _to - normal, _from - normal});
+        return band.boundingRect();
     }
     void paintContent(QPainter& painter) override {
         painter.save();
