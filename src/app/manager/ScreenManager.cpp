@@ -6,6 +6,16 @@
 
 #include "manager/UiManager.h"
 #include "util/Util.h"
+#include "view/ClassScreen.h"
+#include "view/ClassStatementScreen.h"
+#include "view/FindPasswordScreen.h"
+#include "view/LoginScreen.h"
+#include "view/PolicyScreen.h"
+#include "view/ProfileScreen.h"
+#include "view/RegisterScreen.h"
+#include "view/SchoolClassScreen.h"
+#include "view/SchoolScreen.h"
+#include "view/SettingScreen.h"
 
 namespace app {
 
@@ -13,8 +23,24 @@ namespace {
 QString g_last;
 platform::WeakRef<platform::ScreenNavigator> g_navigator;
 
+template <class Screen>
+ScreenManager::ScreenFactory make() {
+    return [] { return std::make_unique<Screen>(); };
+}
+
 // Screens register here in the order of the id table; an id whose screen is not built stays out.
-void registerScreens() {}
+void registerScreens() {
+    ScreenManager::addScreen(ScreenManager::CLASS_SCREEN, make<ClassScreen>());
+    ScreenManager::addScreen(ScreenManager::LOGIN_SCREEN, make<LoginScreen>());
+    ScreenManager::addScreen(ScreenManager::PROFILE_SCREEN, make<ProfileScreen>());
+    ScreenManager::addScreen(ScreenManager::SETTING_SCREEN, make<SettingScreen>());
+    ScreenManager::addScreen(ScreenManager::REGISTER_SCREEN, make<RegisterScreen>());
+    ScreenManager::addScreen(ScreenManager::POLICY_SCREEN, make<PolicyScreen>());
+    ScreenManager::addScreen(ScreenManager::CLASS_STATEMENT_SCREEN, make<ClassStatementScreen>());
+    ScreenManager::addScreen(ScreenManager::SCHOOL_SCREEN, make<SchoolScreen>());
+    ScreenManager::addScreen(ScreenManager::SCHOOL_CLASS_SCREEN, make<SchoolClassScreen>());
+    ScreenManager::addScreen(ScreenManager::FIND_PASSWORD_SCREEN, make<FindPasswordScreen>());
+}
 }  // namespace
 
 void ScreenManager::init(platform::DisplayObject* stage) {
