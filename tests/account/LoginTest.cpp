@@ -3,6 +3,7 @@
 
 #include "AccountFixture.h"
 #include "data/StudentData.h"
+#include "model/Student.h"
 
 using app::ScreenManager;
 using app::StateManager;
@@ -134,6 +135,33 @@ TEST_F(AccountTest, LinksOpenRegistrationAndTheFindPasswordPage) {
     tapOn("backButton");
     _app->advance(400);
     EXPECT_EQ(screen(), ScreenManager::LOGIN_SCREEN);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AccountTest, AnotherAccountOnTheDeviceKeepsTheColumnsItsAnswersLeaveOut) {
+    logIn("student02", "orvane02");
+    app::Student earlier;
+    earlier.bookId = 86;
+    earlier.curriculumId = 12;
+    app::StudentData().updateStudent(earlier);
+    go(ScreenManager::LOGIN_SCREEN);
+    logIn("student01", "orvane01");
+    const auto row = app::StudentData().getStudent();
+    EXPECT_EQ(row->value("username").toString(), QStringLiteral("student01"));
+    EXPECT_EQ(row->value("realname").toString(), QStringLiteral("小明"));
+    // Absent texts keep the earlier account's values; absent numbers write 0.
+    EXPECT_EQ(row->value("className").toString(), QStringLiteral("三年级(2)班"));
+    EXPECT_EQ(StateManager::className.value_or(""), QStringLiteral("三年级(2)班"));
+    EXPECT_EQ(row->value("classId").toInt(), 0);
+    EXPECT_EQ(row->value("schoolId").toInt(), 0);
+    EXPECT_EQ(row->value("bookId").toInt(), 86);
+    EXPECT_EQ(StateManager::curriculumId, 12);
+    // No region in the answer: no school, whatever the book.
+    EXPECT_FALSE(StateManager::hasSchool());
+    EXPECT_EQ(screen(), ScreenManager::SCHOOL_SCREEN);
 }
 
 }  // namespace

@@ -27,27 +27,16 @@ void LoginController::login(const QString& name, const QString& password, platfo
 }
 
 void LoginController::onLogin(const QVariant& answer) {
-    if (!ServiceManager::isSuccess(answer)) {
-        showMessage(AccountAnswer::message(answer));
-        return;
-    }
-    showMessage({});
-    const QVariantMap results = AccountAnswer::results(answer);
-    Student student;
-    student.id = AccountAnswer::integer(results, "id");
-    student.username = AccountAnswer::text(results, "name");
-    student.createTime = AccountAnswer::time(results, "updated");
-    StudentData().updateStudent(student);
-
-    // The pupil counts as logged in from here on, even if the details never come.
-    StateManager::studentId = student.id;
-    StateManager::username = student.username;
-    StateManager::realname = student.realname;
-    StateManager::classId = student.classId;
-    StateManager::className = student.className;
-    StateManager::avatar = student.avatar;
-    StateManager::curriculumId = student.curriculumId;
-    StateManager::syncTime = static_cast<int>(student.syncTime);
+    const std::optional<Student> student = AccountAnswer::storeAccount(answer, _message.get());
+    if (!student) return;
+    // The pupil counts as logged in from here on, even if the details never come; the rest of the
+    // shared student is cleared.
+    StateManager::realname = student->realname;
+    StateManager::classId = student->classId;
+    StateManager::className = student->className;
+    StateManager::avatar = student->avatar;
+    StateManager::curriculumId = student->curriculumId;
+    StateManager::syncTime = static_cast<int>(student->syncTime);
 
     // The request goes out even when the screen has gone by then; only a living controller listens.
     std::weak_ptr<int> alive = _alive;

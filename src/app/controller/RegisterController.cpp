@@ -3,12 +3,9 @@
 #include "platform/time/Clock.h"
 
 #include "controller/account/AccountAnswer.h"
-#include "data/StudentData.h"
 #include "event/ServiceEvent.h"
 #include "manager/ScreenManager.h"
 #include "manager/ServiceManager.h"
-#include "manager/StateManager.h"
-#include "model/Student.h"
 #include "util/Util.h"
 
 namespace app {
@@ -80,19 +77,7 @@ void RegisterController::register_(const QString& name, const QString& password,
 }
 
 void RegisterController::onRegister(const QVariant& answer) {
-    if (!ServiceManager::isSuccess(answer)) {
-        showMessage(AccountAnswer::message(answer));
-        return;
-    }
-    showMessage({});
-    const QVariantMap results = AccountAnswer::results(answer);
-    Student student;
-    student.id = AccountAnswer::integer(results, "id");
-    student.username = AccountAnswer::text(results, "name");
-    student.createTime = AccountAnswer::time(results, "updated");
-    StudentData().updateStudent(student);
-    StateManager::studentId = student.id;
-    StateManager::username = student.username;
+    if (!AccountAnswer::storeAccount(answer, _message.get())) return;
     // Runs even when the pupil has left the form in the meantime.
     platform::Clock::instance().setTimeout(SCHOOL_DELAY_MS,
                                            [] { ScreenManager::gotoScreen(ScreenManager::SCHOOL_SCREEN); });

@@ -2,12 +2,7 @@
 
 #include <memory>
 
-#include "platform/display/Sprite.h"
-
-namespace platform {
-class TextField;
-class TextInput;
-}  // namespace platform
+#include "view/account/CredentialsForm.h"
 
 namespace app {
 
@@ -15,7 +10,7 @@ class LoginController;
 
 // "loginScreen": user name, password, the login button and the links to registration and to the
 // find-password page.
-class LoginScreen final : public platform::Sprite {
+class LoginScreen final : public CredentialsForm {
 public:
     LoginScreen();
     ~LoginScreen() override;
@@ -24,14 +19,10 @@ public:
 
 protected:
     void onFirstAddedToStage() override;
+    void send(const QString& name, const QString& password) override;
 
 private:
-    void onLogin();
-
     std::unique_ptr<LoginController> _controller;
-    platform::TextInput* _username = nullptr;
-    platform::TextInput* _password = nullptr;
-    platform::TextField* _message = nullptr;
 };
 
 }  // namespace app

@@ -2,19 +2,14 @@
 
 #include <memory>
 
-#include "platform/display/Sprite.h"
-
-namespace platform {
-class TextField;
-class TextInput;
-}  // namespace platform
+#include "view/account/CredentialsForm.h"
 
 namespace app {
 
 class RegisterController;
 
 // "registerScreen": a new account's user name and password, and the line to the service agreement.
-class RegisterScreen final : public platform::Sprite {
+class RegisterScreen final : public CredentialsForm {
 public:
     RegisterScreen();
     ~RegisterScreen() override;
@@ -23,14 +18,10 @@ public:
 
 protected:
     void onFirstAddedToStage() override;
+    void send(const QString& name, const QString& password) override;
 
 private:
-    void onRegister();
-
     std::unique_ptr<RegisterController> _controller;
-    platform::TextInput* _username = nullptr;
-    platform::TextInput* _password = nullptr;
-    platform::TextField* _message = nullptr;
 };
 
 }  // namespace app

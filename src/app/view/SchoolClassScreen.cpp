@@ -51,16 +51,10 @@ void SchoolClassScreen::onFirstAddedToStage() {
     _grades = PickerParts::addColumn(*this, PickerParts::CELL_WIDTH, PickerParts::LEFT, "gradeColumn");
     _classes = PickerParts::addColumn(*this, PickerParts::CELL_WIDTH, kHidden, "classColumn");
 
-    std::vector<std::unique_ptr<platform::DisplayObject>> left;
-    auto arrow = AccountParts::backArrow();
-    auto button = PickerParts::backBlueButton();
-    _backArrow = arrow.get();
-    _backButton = button.get();
-    AccountParts::onTap(_backArrow, [this] { backStep(); });
-    AccountParts::onTap(_backButton, [this] { backStep(); });
-    left.push_back(std::move(arrow));
-    left.push_back(std::move(button));
-    addChild(AccountParts::header(QStringLiteral("班级资料"), true, std::move(left)));
+    PickerParts::BackControls back = PickerParts::backControls([this] { backStep(); });
+    _backArrow = back.arrow;
+    _backButton = back.button;
+    addChild(AccountParts::header(QStringLiteral("班级资料"), true, std::move(back.items)));
     showBackControls(true, false);
 
     for (int i = 0; i < gradeList.size(); ++i) {

@@ -71,21 +71,15 @@ void SchoolScreen::onFirstAddedToStage() {
 }
 
 void SchoolScreen::buildHeader() {
-    std::vector<std::unique_ptr<platform::DisplayObject>> left;
-    auto arrow = AccountParts::backArrow();
-    auto button = PickerParts::backBlueButton();
-    _backArrow = arrow.get();
-    _backButton = button.get();
-    AccountParts::onTap(_backArrow, [this] { backStep(); });
-    AccountParts::onTap(_backButton, [this] { backStep(); });
-    left.push_back(std::move(arrow));
-    left.push_back(std::move(button));
+    PickerParts::BackControls back = PickerParts::backControls([this] { backStep(); });
+    _backArrow = back.arrow;
+    _backButton = back.button;
     std::vector<std::unique_ptr<platform::DisplayObject>> right;
     auto search = TextureManager::getImage(TextureManager::TESSALY_ICON_SEARCH_SCHOOL);
     search->setName(QStringLiteral("searchIcon"));
     AccountParts::onTap(search.get(), [this] { onSearch(); });
     right.push_back(std::move(search));
-    addChild(AccountParts::header({}, true, std::move(left), std::move(right)));
+    addChild(AccountParts::header({}, true, std::move(back.items), std::move(right)));
     showBackControls(StateManager::hasSchool());
 
     _keyword = addChild(UiManager::getTextInput(

@@ -8,6 +8,11 @@
 #include <optional>
 
 #include "manager/StateManager.h"
+#include "model/Student.h"
+
+namespace platform {
+class TextField;
+}
 
 namespace app {
 
@@ -34,6 +39,18 @@ public:
     static std::optional<QString> text(const QVariantMap& record, const QString& key) {
         return text(record.value(key));
     }
+    // The row fields of a login or registration answer: the member id, the user name and "updated".
+    static Student account(const QVariantMap& results) {
+        Student student;
+        student.id = integer(results, QStringLiteral("id"));
+        student.username = text(results, QStringLiteral("name"));
+        student.createTime = time(results, QStringLiteral("updated"));
+        return student;
+    }
+    // A login or registration answer: on success the message line is emptied, the account is written
+    // over the student row and into the shared state and returned; on failure the line shows the
+    // server's message and nothing is stored.
+    static std::optional<Student> storeAccount(const QVariant& answer, platform::TextField* message);
     static std::optional<QString> text(const QVariant& value) {
         if (!value.isValid() || value.isNull()) return std::nullopt;
         return value.toString();

@@ -53,11 +53,19 @@ bool PickerParts::isShown(const platform::DisplayObject* column) {
     return column->x() >= 0;
 }
 
-std::unique_ptr<platform::Button> PickerParts::backBlueButton() {
+PickerParts::BackControls PickerParts::backControls(std::function<void()> backStep) {
+    BackControls controls;
+    auto arrow = AccountParts::backArrow();
     auto button = UiManager::getButton({}, 0, 0, 50, UiManager::HEAD_HEIGHT, {}, {},
                                        TextureManager::getImage(TextureManager::TESSALY_RECT_BLUE_DARK));
     button->setName(QStringLiteral("backBlueButton"));
-    return button;
+    controls.arrow = arrow.get();
+    controls.button = button.get();
+    AccountParts::onTap(controls.arrow, backStep);
+    AccountParts::onTap(controls.button, std::move(backStep));
+    controls.items.push_back(std::move(arrow));
+    controls.items.push_back(std::move(button));
+    return controls;
 }
 
 void PickerParts::recordPicker(const QString& screenId) {

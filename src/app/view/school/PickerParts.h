@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 class Button;
@@ -38,8 +39,14 @@ public:
     static void highlight(platform::ScrollContainer* column, const SquareButtonItem* chosen);
     static bool isShown(const platform::DisplayObject* column);
 
-    // The dark-blue button beside the back arrow, 50 wide, named "backBlueButton".
-    static std::unique_ptr<platform::Button> backBlueButton();
+    // The back arrow and, beside it, a dark-blue button 50 wide ("backBlueButton"), both taking
+    // `backStep` on a tap; the header's left items.
+    struct BackControls {
+        platform::DisplayObject* arrow = nullptr;
+        platform::DisplayObject* button = nullptr;
+        std::vector<std::unique_ptr<platform::DisplayObject>> items;
+    };
+    static BackControls backControls(std::function<void()> backStep);
     // In the back queue and as the current screen; the previous screen stays. Hides the tab bar.
     static void recordPicker(const QString& screenId);
 };
