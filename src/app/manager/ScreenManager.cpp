@@ -6,6 +6,7 @@
 
 #include "manager/UiManager.h"
 #include "util/Util.h"
+#include "view/BookScreen.h"
 #include "view/ClassScreen.h"
 #include "view/ClassStatementScreen.h"
 #include "view/FindPasswordScreen.h"
@@ -16,6 +17,7 @@
 #include "view/SchoolClassScreen.h"
 #include "view/SchoolScreen.h"
 #include "view/SettingScreen.h"
+#include "view/UnitScreen.h"
 
 namespace app {
 
@@ -23,23 +25,24 @@ namespace {
 QString g_last;
 platform::WeakRef<platform::ScreenNavigator> g_navigator;
 
-template <class Screen>
-ScreenManager::ScreenFactory make() {
-    return [] { return std::make_unique<Screen>(); };
-}
-
 // Screens register here in the order of the id table; an id whose screen is not built stays out.
 void registerScreens() {
-    ScreenManager::addScreen(ScreenManager::CLASS_SCREEN, make<ClassScreen>());
-    ScreenManager::addScreen(ScreenManager::LOGIN_SCREEN, make<LoginScreen>());
-    ScreenManager::addScreen(ScreenManager::PROFILE_SCREEN, make<ProfileScreen>());
-    ScreenManager::addScreen(ScreenManager::SETTING_SCREEN, make<SettingScreen>());
-    ScreenManager::addScreen(ScreenManager::REGISTER_SCREEN, make<RegisterScreen>());
-    ScreenManager::addScreen(ScreenManager::POLICY_SCREEN, make<PolicyScreen>());
-    ScreenManager::addScreen(ScreenManager::CLASS_STATEMENT_SCREEN, make<ClassStatementScreen>());
-    ScreenManager::addScreen(ScreenManager::SCHOOL_SCREEN, make<SchoolScreen>());
-    ScreenManager::addScreen(ScreenManager::SCHOOL_CLASS_SCREEN, make<SchoolClassScreen>());
-    ScreenManager::addScreen(ScreenManager::FIND_PASSWORD_SCREEN, make<FindPasswordScreen>());
+    ScreenManager::addScreen(ScreenManager::BOOK_SCREEN, [] { return std::make_unique<BookScreen>(); });
+    ScreenManager::addScreen(ScreenManager::CLASS_SCREEN, [] { return std::make_unique<ClassScreen>(); });
+    ScreenManager::addScreen(ScreenManager::LOGIN_SCREEN, [] { return std::make_unique<LoginScreen>(); });
+    ScreenManager::addScreen(ScreenManager::PROFILE_SCREEN, [] { return std::make_unique<ProfileScreen>(); });
+    ScreenManager::addScreen(ScreenManager::SETTING_SCREEN, [] { return std::make_unique<SettingScreen>(); });
+    ScreenManager::addScreen(ScreenManager::UNIT_SCREEN, [] { return std::make_unique<UnitScreen>(); });
+    ScreenManager::addScreen(ScreenManager::REGISTER_SCREEN,
+                             [] { return std::make_unique<RegisterScreen>(); });
+    ScreenManager::addScreen(ScreenManager::POLICY_SCREEN, [] { return std::make_unique<PolicyScreen>(); });
+    ScreenManager::addScreen(ScreenManager::CLASS_STATEMENT_SCREEN,
+                             [] { return std::make_unique<ClassStatementScreen>(); });
+    ScreenManager::addScreen(ScreenManager::SCHOOL_SCREEN, [] { return std::make_unique<SchoolScreen>(); });
+    ScreenManager::addScreen(ScreenManager::SCHOOL_CLASS_SCREEN,
+                             [] { return std::make_unique<SchoolClassScreen>(); });
+    ScreenManager::addScreen(ScreenManager::FIND_PASSWORD_SCREEN,
+                             [] { return std::make_unique<FindPasswordScreen>(); });
 }
 }  // namespace
 
