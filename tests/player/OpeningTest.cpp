@@ -25,3 +25,25 @@ TEST_F(PlayerTest, OpeningBuildsAPagePerQuestionAndTheScorePageAfterThem) {
     EXPECT_FALSE(harness->showsText(QStringLiteral("正在加载...")));
     harness->saveScreenshot("player_1001_page");
 }
+
+TEST_F(PlayerTest, ATypeWithoutAPageClassGetsAnEmptyPageAndTheTestStillScores) {
+    // Test 83 of unit 90: a matching question and one of the unknown type 3005.
+    auto& screen = openTest(83, 90);
+    ASSERT_EQ(screen.questionCount(), 2);
+    EXPECT_NE(screen.page(1), nullptr);
+    EXPECT_EQ(screen.page(1)->x(), 640);
+    dragStrip(200);
+    dragStrip(200);
+    EXPECT_EQ(screen.currentPage(), 2);
+    EXPECT_TRUE(harness->showsText(QStringLiteral(">0<")));
+}
+
+TEST_F(PlayerTest, ATestWithoutQuestionsShowsOnlyItsScorePage) {
+    // Test 64 of unit 38 has no sections.
+    auto& screen = openTest(64);
+    EXPECT_EQ(screen.questionCount(), 0);
+    EXPECT_EQ(counter(), "0/0");
+    EXPECT_EQ(screen.scorePage->x(), 0);
+    EXPECT_EQ(screen.currentPage(), 0);
+    EXPECT_TRUE(harness->showsText(QStringLiteral(">0<")));
+}

@@ -44,16 +44,14 @@ public:
     }
 
 protected:
-    // The stroke itself: flat ends do not reach past the end points, so neighbouring rectangles
-    // drawn this way neither overlap nor take each other's touches.
     QRectF contentRect() const override {
+        // The band the flat-ended stroke covers: the line moved half the thickness to either side.
         const QPointF along = _to - _from;
         const double length = std::hypot(along.x(), along.y());
-        const double half = _thickness / 2;
-        if (length <= 0) return QRectF(_from, _to).normalized().adjusted(-half, -half, half, half);
-        const QPointF across(-along.y() / length * half, along.x() / length * half);
-        const QPolygonF stroke({_from + across, _to + across, _to - across, _from - across});
-        return stroke.boundingRect();
+        const QPointF normal = length > 0 ? QPointF(-along.y(), along.x()) * (_thickness / 2 / length)
+                                          : QPointF(0, _thickness / 2);
+        const QPolygonF band({_from + normal, _to + normal, _to - normal, _from - normal});
+        return band.boundingRect();
     }
     void paintContent(QPainter& painter) override {
         painter.save();
