@@ -6,6 +6,8 @@
 
 #include "manager/UiManager.h"
 #include "util/Util.h"
+#include "view/BookScreen.h"
+#include "view/UnitScreen.h"
 
 namespace app {
 
@@ -14,7 +16,10 @@ QString g_last;
 platform::WeakRef<platform::ScreenNavigator> g_navigator;
 
 // Screens register here in the order of the id table; an id whose screen is not built stays out.
-void registerScreens() {}
+void registerScreens() {
+    ScreenManager::addScreen(ScreenManager::BOOK_SCREEN, [] { return std::make_unique<BookScreen>(); });
+    ScreenManager::addScreen(ScreenManager::UNIT_SCREEN, [] { return std::make_unique<UnitScreen>(); });
+}
 }  // namespace
 
 void ScreenManager::init(platform::DisplayObject* stage) {
