@@ -7,6 +7,9 @@
 #include "manager/UiManager.h"
 #include "util/Util.h"
 #include "view/BookScreen.h"
+#include "view/CourseScreen.h"
+#include "view/PracticeScreen.h"
+#include "view/ResultScreen.h"
 #include "view/UnitScreen.h"
 
 namespace app {
@@ -18,6 +21,9 @@ platform::WeakRef<platform::ScreenNavigator> g_navigator;
 // Screens register here in the order of the id table; an id whose screen is not built stays out.
 void registerScreens() {
     ScreenManager::addScreen(ScreenManager::BOOK_SCREEN, [] { return std::make_unique<BookScreen>(); });
+    ScreenManager::addScreen(ScreenManager::COURSE_SCREEN, [] { return std::make_unique<CourseScreen>(); });
+    ScreenManager::addScreen(ScreenManager::PRACTICE_SCREEN, [] { return std::make_unique<PracticeScreen>(); });
+    ScreenManager::addScreen(ScreenManager::RESULT_SCREEN, [] { return std::make_unique<ResultScreen>(); });
     ScreenManager::addScreen(ScreenManager::UNIT_SCREEN, [] { return std::make_unique<UnitScreen>(); });
 }
 }  // namespace
