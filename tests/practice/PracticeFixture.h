@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <memory>
 
@@ -121,8 +122,13 @@ protected:
     app::PracticeItem* card(int index) const {
         return dynamic_cast<app::PracticeItem*>(_app->find("practiceItem_" + QString::number(index)));
     }
+    // The first object of that name under from, shown or hidden.
     static platform::DisplayObject* part(platform::DisplayObject* from, const QString& name) {
-        return testing_support::AppHarness::find(from, name);
+        if (!from) return nullptr;
+        if (from->name() == name) return from;
+        for (int i = 0; i < from->numChildren(); ++i)
+            if (auto* hit = part(from->childAt(i), name)) return hit;
+        return nullptr;
     }
     // Whether the named face of a control is the one shown.
     static bool shows(platform::DisplayObject* control, const QString& face) {

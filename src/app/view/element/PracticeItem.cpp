@@ -214,23 +214,20 @@ void PracticeItem::playOriginalSound() {
     if (!path) return;
     Speech::PlayAudio(*path);
     // The engine does not report the end of a playback: the sound's own length times it.
-    _soundLoad.start(0, [this, file = *path] {
-        const std::int64_t length = platform::AudioDecoder::mp3LengthMs(file);
-        if (length < 0) {
-            debug("PracticeItem: cannot learn the length of " + file);
-            return;
-        }
-        _soundLength = length;
-        _originalButton->progress(static_cast<double>(length));
-        platform::WeakRef<PracticeItem> self(this);
-        PracticeScreen::timeoutId().start(length, [self] {
-            if (PracticeItem* card = self.get()) card->onOriginalSoundComplete();
-        });
+    const std::int64_t length = platform::AudioDecoder::mp3LengthMs(*path);
+    if (length < 0) {
+        debug("PracticeItem: cannot learn the length of " + *path);
+        return;
+    }
+    _soundLength = length;
+    _originalButton->progress(static_cast<double>(length));
+    platform::WeakRef<PracticeItem> self(this);
+    PracticeScreen::timeoutId().start(length, [self] {
+        if (PracticeItem* card = self.get()) card->onOriginalSoundComplete();
     });
 }
 
 void PracticeItem::onOriginalSoundComplete() {
-    _soundLoad.stop();
     _listenText->setText(QString::number(++_listenCount));
     _originalStatus = 0;
     _originalButton->showPlay();
@@ -239,7 +236,6 @@ void PracticeItem::onOriginalSoundComplete() {
 }
 
 void PracticeItem::stopOriginalSound() {
-    _soundLoad.stop();
     PracticeScreen::timeoutId().stop();
     Speech::StopPlayAudio();
     _originalButton->showProAnimation(false, false);
@@ -297,7 +293,6 @@ void PracticeItem::onUserSoundComplete() {
 }
 
 void PracticeItem::stopOtherSound() {
-    _soundLoad.stop();
     _originalStatus = _recordStatus = _userStatus = 0;
     for (platform::DisplayObject* button : {static_cast<platform::DisplayObject*>(_originalButton),
                                             static_cast<platform::DisplayObject*>(_recordButton),
@@ -325,7 +320,6 @@ void PracticeItem::dispose() {
     // A recording still waiting for its result ends with its card.
     if (_recording.isWaiting()) Speech::EndRecord();
     _recording.stop();
-    _soundLoad.stop();
     for (platform::DisplayObject* view :
          {static_cast<platform::DisplayObject*>(_text), static_cast<platform::DisplayObject*>(_originalButton),
           static_cast<platform::DisplayObject*>(_recordButton), static_cast<platform::DisplayObject*>(_userButton)})

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "platform/display/Sprite.h"
-#include "platform/time/Clock.h"
 
 #include "data/SentenceData.h"
 #include "manager/StatementResult.h"
@@ -97,7 +96,6 @@ private:
     platform::TextField* _listenText = nullptr;
     platform::TextField* _recordText = nullptr;
 
-    platform::Timer _soundLoad;  // learning the original sound's length
     SpeechRecording _recording;
 };
 
