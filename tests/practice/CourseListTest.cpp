@@ -87,11 +87,12 @@ TEST_P(CourseBarTest, ProgressBelowAHundredFillsTheBarAndAtAHundredShowsStarsByS
         EXPECT_EQ(bar->progress(), c.progress);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CourseBarTest,
-                         ::testing::Values(BarCase{"Progress99", 99, 90, false, 0}, BarCase{"Score0", 100, 0, true, 0},
-                                           BarCase{"Score19", 100, 19, true, 1}, BarCase{"Score20", 100, 20, true, 2},
-                                           BarCase{"Score79", 100, 79, true, 4}, BarCase{"Score80", 100, 80, true, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CourseBarTest,
+    ::testing::Values(BarCase{"Progress99", 99, 90, false, 0}, BarCase{"Score0", 100, 0, true, 0},
+                      BarCase{"Score19", 100, 19, true, 1}, BarCase{"Score20", 100, 20, true, 2},
+                      BarCase{"Score79", 100, 79, true, 4}, BarCase{"Score80", 100, 80, true, 5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CourseListTest, TappingACourseOpensItsPracticeKeepingTheCountersOnlyForTheSameCourse) {
     for (const int courseId : {302, 303}) {

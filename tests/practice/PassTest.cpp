@@ -55,8 +55,8 @@ TEST_F(PassTest, TheLastMissingReadingCompletesThePassWhoseLogsFollowAndThenTheR
     EXPECT_EQ(ScreenManager::lastRequestedScreen(), ScreenManager::RESULT_SCREEN);
     _app->advance(400);
     EXPECT_TRUE(_app->showsText("个人最高"));
-    for (const QString& table : {"sentence_log", "course_log", "course_log_day", "unit_log"})
-        EXPECT_EQ(count(table), 1) << table.toStdString();  // one row per key
+    for (const char* table : {"sentence_log", "course_log", "course_log_day", "unit_log"})
+        EXPECT_EQ(count(table), 1) << table;  // one row per key
 }
 
 TEST_F(PassTest, AFailedReadingCompletesAPassLikeAnyOther) {

@@ -40,7 +40,10 @@ TEST_F(PlayAllTest, PlaysEveryCardInTurnAndStartsAgainWithoutEnd) {
     EXPECT_EQ(footLabel(), "全部暂停");
     EXPECT_EQ(screen()->listens(), (QList<int>{1, 1, 1}));
     for (int id : {1021, 1022, 1023})
-        EXPECT_EQ(rows("SELECT listen FROM sentence_log WHERE sentenceId = ?", {id}).value(0).value("listen").toInt(),
+        EXPECT_EQ(rows("SELECT listen FROM sentence_log WHERE sentenceId = ?", {id})
+                      .value(0)
+                      .value("listen")
+                      .toInt(),
                   1);
     EXPECT_TRUE(StateManager::isPracticeEnabled);
 }
@@ -103,10 +106,13 @@ TEST_P(PlayAllScrollTest, TheListMovesOneStepPerCardOnceThePlayedCardIsBelowTheM
         EXPECT_DOUBLE_EQ(list->verticalScrollPosition(), expected) << i;
         _app->advance(length(c.unitId, card(i)->sentence().mp3) - 600);
     }
-    if (max > 0) EXPECT_DOUBLE_EQ(expected, max);
+    if (max > 0) {
+        EXPECT_DOUBLE_EQ(expected, max);
+    }
     if (c.cards == 8) _app->saveScreenshot("practice_play_all_scrolled");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayAllScrollTest,
-                         ::testing::Values(ScrollCase{"ShortList", 1, 102, 3}, ScrollCase{"LongList", 3, 301, 8}),
+                         ::testing::Values(ScrollCase{"ShortList", 1, 102, 3},
+                                           ScrollCase{"LongList", 3, 301, 8}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -62,7 +62,8 @@ protected:
 
         setUnit(1);
         const auto unpacked = platform::ZipArchive::unpack(
-            QStringLiteral(ORVANE_FIXTURES_DIR "/../../tools/content/packages/curriculum_12_book_81_exercise_unit_1.zip"),
+            QStringLiteral(ORVANE_FIXTURES_DIR
+                           "/../../tools/content/packages/curriculum_12_book_81_exercise_unit_1.zip"),
             unitFolder(1));
         ASSERT_TRUE(unpacked.ok()) << unpacked.message.toStdString();
         copyFolder(QStringLiteral(ORVANE_FIXTURES_DIR "/practice/curriculum_12_book_81_exercise_unit_3"),
@@ -89,14 +90,15 @@ protected:
     static void copyFolder(const QString& from, const QString& to) {
         QDir source(from);
         platform::Storage::makeDirs(to);
-        for (const QString& name : source.entryList(QDir::Files)) platform::Storage::copyFile(source.filePath(name), to + '/' + name);
+        for (const QString& name : source.entryList(QDir::Files))
+            platform::Storage::copyFile(source.filePath(name), to + '/' + name);
         for (const QString& name : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             copyFolder(source.filePath(name), to + '/' + name);
     }
 
     static QString unitFolder(int unitId) {
-        return platform::Storage::storagePath(QStringLiteral("resource/curriculum_12_book_81_exercise_unit_") +
-                                              QString::number(unitId));
+        return platform::Storage::storagePath(
+            QStringLiteral("resource/curriculum_12_book_81_exercise_unit_") + QString::number(unitId));
     }
 
     static void setUnit(int unitId) {

@@ -15,7 +15,9 @@ protected:
     platform::DisplayObject* control(int index, const QString& name) const {
         return part(card(index), "practiceItem_" + name);
     }
-    Row sentenceLog(int sentenceId) const { return SentenceLogData().getSentenceLog(sentenceId).value_or(Row()); }
+    Row sentenceLog(int sentenceId) const {
+        return SentenceLogData().getSentenceLog(sentenceId).value_or(Row());
+    }
     static std::int64_t lengthOf(const QString& file) { return platform::AudioDecoder::mp3LengthMs(file); }
 };
 
@@ -103,6 +105,7 @@ TEST_P(RecordingTest, AFinalResultCountsScoresAndColoursTheReading) {
     _app->clock().advance(c.limitMs);
     EXPECT_TRUE(control(c.card, "record")->touchable());
     EXPECT_TRUE(part(control(c.card, "record"), "pingfen")->visible());
+    if (c.score == 73) _app->saveScreenshot("practice_scoring");
     EXPECT_FALSE(StateManager::isPracticeEnabled);
 
     _app->clock().advance(11000);
@@ -120,6 +123,7 @@ TEST_P(RecordingTest, AFinalResultCountsScoresAndColoursTheReading) {
     else
         EXPECT_EQ(text->text(), display);
 
+    if (c.score == 73) _app->saveScreenshot("practice_scored");
     const int sentenceId = 1021 + c.card;
     EXPECT_EQ(sentenceLog(sentenceId).value("record").toInt(), 1);
     EXPECT_EQ(sentenceLog(sentenceId).value("score").toInt(), c.score);
@@ -129,10 +133,12 @@ TEST_P(RecordingTest, AFinalResultCountsScoresAndColoursTheReading) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordingTest,
     ::testing::Values(
-        RecordCase{"WordScores", 2, Engine::Script().setWordScores({7, 7, 8}), "SpAnalyzeOneSentence", 8000, 73,
-                   "<span class='blue'>I </span><span class='blue'>like </span><span class='green'>pigs </span>"},
+        RecordCase{
+            "WordScores", 2, Engine::Script().setWordScores({7, 7, 8}), "SpAnalyzeOneSentence", 8000, 73,
+            "<span class='blue'>I </span><span class='blue'>like </span><span class='green'>pigs </span>"},
         RecordCase{"SecondAlternative", 0, Engine::Script().setWordScores({9, 9, 10, 10}).setAlternative(1),
-                   "SpMultipleChoice", 11000, 95, "<span class='green'>It </span><span class='green'>is </span>"},
+                   "SpMultipleChoice", 11000, 95,
+                   "<span class='green'>It </span><span class='green'>is </span>"},
         RecordCase{"AudioFailure", 2, Engine::Script().setOutcome(Engine::Outcome::AudioFailure),
                    "SpAnalyzeOneSentence", 8000, 0, ""},
         RecordCase{"NoResultByTheDeadline", 1, Engine::Script().setOutcome(Engine::Outcome::NeverAnswers),
@@ -144,7 +150,8 @@ TEST_F(SentenceCardTest, TapsDoNothingWhileARecordingWaitsForItsResult) {
     openCourse(1, 102);
     tapCard(2, "record");
     _app->clock().advance(8000);  // the limit: the record button takes touches again
-    for (const QString& control : {"original", "record", "text"}) tapCard(control == "record" ? 2 : 0, control);
+    for (const QString control : {"original", "record", "text"})
+        tapCard(control == "record" ? 2 : 0, control);
     EXPECT_EQ(_events, QStringList{"itemChange"});
 
     _app->clock().advance(10000);  // the deadline ends the wait as a failed scoring
@@ -154,8 +161,9 @@ TEST_F(SentenceCardTest, TapsDoNothingWhileARecordingWaitsForItsResult) {
 }
 
 TEST_F(SentenceCardTest, AStoredRowShowsItsBadgeAndCountsAndAKeptRecordingItsButton) {
-    DataManager::execute("INSERT INTO sentence_log (courseId, sentenceId, listen, record, score) VALUES "
-                         "(102, 1021, 3, 2, 85), (102, 1022, 1, 0, 0)");
+    DataManager::execute(
+        "INSERT INTO sentence_log (courseId, sentenceId, listen, record, score) VALUES "
+        "(102, 1021, 3, 2, 85), (102, 1022, 1, 0, 0)");
     // 32000 bytes in all: a 44-byte header and 31956 bytes of silence.
     platform::PcmAudio silence{16000, 1, QByteArray(32000 - platform::WavFile::kHeaderSize, '\0')};
     platform::Storage::writeAll(PracticeController::getRecordPath(12, 81, 1, 102, 1021),

@@ -56,9 +56,11 @@ int PracticeController::passScore(const QList<int>& scores) {
 
 QString PracticeController::getRecordPath(int curriculumId, int bookId, int unitId, int courseId,
                                           int sentenceId) {
-    const QStringList parts = {QString::number(curriculumId), QString::number(bookId), QString::number(unitId),
-                               QString::number(courseId), QString::number(sentenceId)};
-    return platform::Storage::storagePath(QStringLiteral("record/") + parts.join('-') + QStringLiteral(".wav"));
+    const QStringList parts = {QString::number(curriculumId), QString::number(bookId),
+                               QString::number(unitId), QString::number(courseId),
+                               QString::number(sentenceId)};
+    return platform::Storage::storagePath(QStringLiteral("record/") + parts.join('-') +
+                                          QStringLiteral(".wav"));
 }
 
 void PracticeController::updateSentenceLog(int courseId, int sentenceId, int listen, int record, int score) {
@@ -192,7 +194,8 @@ void PracticeController::saveAudio(int curriculumId, int bookId, int unitId, int
         debug("saveAudio: no recording at " + source);
         return;
     }
-    if (!platform::Storage::copyFile(source, target)) debug("saveAudio: cannot copy the recording to " + target);
+    if (!platform::Storage::copyFile(source, target))
+        debug("saveAudio: cannot copy the recording to " + target);
 }
 
 void PracticeController::initScoreState(int courseId) {

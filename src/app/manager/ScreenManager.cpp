@@ -22,7 +22,8 @@ platform::WeakRef<platform::ScreenNavigator> g_navigator;
 void registerScreens() {
     ScreenManager::addScreen(ScreenManager::BOOK_SCREEN, [] { return std::make_unique<BookScreen>(); });
     ScreenManager::addScreen(ScreenManager::COURSE_SCREEN, [] { return std::make_unique<CourseScreen>(); });
-    ScreenManager::addScreen(ScreenManager::PRACTICE_SCREEN, [] { return std::make_unique<PracticeScreen>(); });
+    ScreenManager::addScreen(ScreenManager::PRACTICE_SCREEN,
+                             [] { return std::make_unique<PracticeScreen>(); });
     ScreenManager::addScreen(ScreenManager::RESULT_SCREEN, [] { return std::make_unique<ResultScreen>(); });
     ScreenManager::addScreen(ScreenManager::UNIT_SCREEN, [] { return std::make_unique<UnitScreen>(); });
 }

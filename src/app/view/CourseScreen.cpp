@@ -46,7 +46,8 @@ CourseScreen::~CourseScreen() = default;
 void CourseScreen::onFirstAddedToStage() {
     if (Vistor::screenPathManager) Vistor::screenPathManager->creatScreenQueue(ScreenManager::COURSE_SCREEN);
     _controller = std::make_unique<CourseController>();
-    _controller->updateScreenState(StateManager::currentScreen.value_or(QString()), ScreenManager::COURSE_SCREEN);
+    _controller->updateScreenState(StateManager::currentScreen.value_or(QString()),
+                                   ScreenManager::COURSE_SCREEN);
 
     setScale(UiManager::scale);
     auto background = TextureManager::getScale9Image(TextureManager::RECT_GRAY_LIGHT, kSliceCentre);
@@ -54,7 +55,8 @@ void CourseScreen::onFirstAddedToStage() {
     addChild(std::move(background));
     addHeader();
 
-    auto list = std::make_unique<platform::ScrollContainer>(UiManager::WIDTH, screenHeight() - UiManager::HEAD_HEIGHT);
+    auto list = std::make_unique<platform::ScrollContainer>(UiManager::WIDTH,
+                                                            screenHeight() - UiManager::HEAD_HEIGHT);
     list->setName(QStringLiteral("courseScreen_list"));
     list->setY(UiManager::HEAD_HEIGHT);
     list->setHorizontalScrollEnabled(false);
@@ -92,8 +94,8 @@ void CourseScreen::addHeader() {
     left.push_back(std::move(back));
 
     // The pending look only for a logged-in pupil whose practice logs wait for a synchronisation.
-    const bool pending = StateManager::studentId > 0 && PracticeController::syncState &&
-                         StudentData::getIsSyncUpdateStudent();
+    const bool pending =
+        StateManager::studentId > 0 && PracticeController::syncState && StudentData::getIsSyncUpdateStudent();
     auto button = std::make_unique<platform::Button>();
     button->setName(QStringLiteral("courseScreen_syncButton"));
     button->setUpSkin(syncLook(pending ? TextureManager::SYNCREDCIRCLE : TextureManager::SYNC_ON));
@@ -154,7 +156,8 @@ void CourseScreen::loadNextCover() {
 void CourseScreen::loadImage(CourseItem* item) {
     if (!item || !_loader) return;
     _loadingItem = item;
-    const std::optional<QString> path = QuestionData::getContentPath(StateManager::unitId, item->data().cover);
+    const std::optional<QString> path =
+        QuestionData::getContentPath(StateManager::unitId, item->data().cover);
     // A cover outside the unit folder fails like an unreadable one.
     _loader->load(path.value_or(QString()));
 }
@@ -180,7 +183,8 @@ void CourseScreen::onListTouch(platform::TouchEvent& event) {
 }
 
 void CourseScreen::onBackTouch(platform::TouchEvent& event) {
-    if (UiManager::isClick(event.currentTarget(), event)) ScreenManager::gotoScreen(ScreenManager::UNIT_SCREEN);
+    if (UiManager::isClick(event.currentTarget(), event))
+        ScreenManager::gotoScreen(ScreenManager::UNIT_SCREEN);
 }
 
 void CourseScreen::dispose() {

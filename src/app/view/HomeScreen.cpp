@@ -34,8 +34,8 @@ constexpr double kDateWidth = 70;
 constexpr quint32 kLineColor = 0xCFD1D2;
 
 double listHeight() {
-    return UiManager::HEIGHT - UiManager::HEAD_HEIGHT - UiManager::SUB_HEADER_HEIGHT - UiManager::MENU_HEIGHT +
-           UiManager::offetHeight;
+    return UiManager::HEIGHT - UiManager::HEAD_HEIGHT - UiManager::SUB_HEADER_HEIGHT -
+           UiManager::MENU_HEIGHT + UiManager::offetHeight;
 }
 }  // namespace
 
@@ -45,9 +45,10 @@ HomeScreen::~HomeScreen() = default;
 QString HomeScreen::dateHtml(std::int64_t time) {
     const int offset = platform::Clock::instance().localOffsetSeconds(time);
     const QDate date = QDateTime::fromSecsSinceEpoch(time + offset, QTimeZone::utc()).date();
-    return QStringLiteral("<span class='fontname'><span class='alignRight'><span class='black'><span "
-                          "class='fontSizeNormal'>%1.%2</span></span><br/><span class='gray'><span "
-                          "class='fontSizeSmall'>%3</span></span></span></span>")
+    return QStringLiteral(
+               "<span class='fontname'><span class='alignRight'><span class='black'><span "
+               "class='fontSizeNormal'>%1.%2</span></span><br/><span class='gray'><span "
+               "class='fontSizeSmall'>%3</span></span></span></span>")
         .arg(date.month())
         .arg(date.day())
         .arg(date.year());
@@ -113,18 +114,23 @@ void HomeScreen::updatePage() {
     }
     if (days.isEmpty()) {
         constexpr double kEmptyTop = 30;
-        auto bubble = TextureManager::getScale9Image(TextureManager::RECT_WHITE_BORDER, kSliceCentre);
+        constexpr double kEmptyHeight = 130;
+        auto bubble =
+            TextureManager::getScale9Image(TextureManager::RECT_WHITE_ROUND_BORDER, QRectF(10, 10, 30, 30));
         bubble->setName(QStringLiteral("homeScreen_empty"));
-        bubble->setSize(HomeItem::WIDTH, 130);
+        bubble->setSize(HomeItem::WIDTH, kEmptyHeight);
         bubble->setPosition(kBubbleX, kEmptyTop);
         bubble->setTouchable(false);
         _list->addChild(std::move(bubble));
+        // The two non-breaking spaces of each line are its inset.
         auto text = UiManager::getTextField(
-            QStringLiteral("<span class='fontname'><span class='black'><span class='fontSizeNormal'><span "
-                           "class='leading'>&nbsp;&nbsp;从这一刻起，提升英语听说能力，<br/>&nbsp;&nbsp;全在你掌控之中。"
-                           "</span></span></span></span>"),
-            kBubbleX + 10, kEmptyTop + 20, HomeItem::WIDTH - 20, 0, {}, {}, false, true, true);
+            QStringLiteral(
+                "<span class='fontname'><span class='black'><span class='fontSizeNormal'><span "
+                "class='leading'>&nbsp;&nbsp;从这一刻起，提升英语听说能力，<br/>&nbsp;&nbsp;全在你掌控之中。"
+                "</span></span></span></span>"),
+            kBubbleX, 0, HomeItem::WIDTH, 0, {}, {}, false, true, true);
         text->setName(QStringLiteral("homeScreen_emptyText"));
+        text->setY(kEmptyTop + (kEmptyHeight - text->textHeight()) / 2);
         text->setTouchable(false);
         _list->addChild(std::move(text));
         addDay(TextureManager::CIRCLE_ORANGE, kEmptyTop, getTimestamp());
@@ -142,7 +148,8 @@ void HomeScreen::addDay(const QString& dotRegion, double top, std::int64_t time)
     pointer->setPosition(kPointerX, placed->y() + (placed->height() - pointer->height()) / 2);
     pointer->setTouchable(false);
     _list->addChild(std::move(pointer));
-    auto date = UiManager::getTextField(dateHtml(time), 0, placed->y() - 8, kDateWidth, 0, {}, {}, false, true, true);
+    auto date =
+        UiManager::getTextField(dateHtml(time), 0, placed->y() - 8, kDateWidth, 0, {}, {}, false, true, true);
     date->setName(QStringLiteral("homeScreen_date"));
     date->setTouchable(false);
     _list->addChild(std::move(date));

@@ -31,8 +31,8 @@ constexpr double kRightInset = 10;
 constexpr double kGap = 20;
 
 double listHeight() {
-    return UiManager::HEIGHT - UiManager::HEAD_HEIGHT - UiManager::SUB_HEADER_HEIGHT - UiManager::MENU_HEIGHT +
-           UiManager::offetHeight;
+    return UiManager::HEIGHT - UiManager::HEAD_HEIGHT - UiManager::SUB_HEADER_HEIGHT -
+           UiManager::MENU_HEIGHT + UiManager::offetHeight;
 }
 
 // The saved counters of this course when there are any for its sentences, else zeros.
@@ -52,7 +52,8 @@ platform::Timer& PracticeScreen::timeoutId() {
 }
 
 void PracticeScreen::onFirstAddedToStage() {
-    if (Vistor::screenPathManager) Vistor::screenPathManager->creatScreenQueue(ScreenManager::PRACTICE_SCREEN);
+    if (Vistor::screenPathManager)
+        Vistor::screenPathManager->creatScreenQueue(ScreenManager::PRACTICE_SCREEN);
     _controller = std::make_unique<PracticeController>();
     _controller->updateScreenState(StateManager::currentScreen.value_or(QString()),
                                    ScreenManager::PRACTICE_SCREEN);
@@ -235,8 +236,10 @@ void PracticeScreen::writePass(int passScore) {
                                  StateManager::courseId, _listens, _records, _scores);
     _controller->updateCourseLogDay(StateManager::curriculumId, StateManager::bookId, StateManager::unitId,
                                     StateManager::courseId, StateManager::courseName.value_or(QString()),
-                                    StateManager::coursePage.value_or(QString()), _listens, _records, _scores);
-    _controller->updateUnitLog(StateManager::curriculumId, StateManager::bookId, StateManager::unitId, _records);
+                                    StateManager::coursePage.value_or(QString()), _listens, _records,
+                                    _scores);
+    _controller->updateUnitLog(StateManager::curriculumId, StateManager::bookId, StateManager::unitId,
+                               _records);
     _controller->updateScoreState(passScore);
     StateManager::cleanPracticeState();
     timeoutId().stop();
@@ -282,8 +285,10 @@ void PracticeScreen::backSave() {
                                  StateManager::courseId, _listens, _records, _scores);
     _controller->updateCourseLogDay(StateManager::curriculumId, StateManager::bookId, StateManager::unitId,
                                     StateManager::courseId, StateManager::courseName.value_or(QString()),
-                                    StateManager::coursePage.value_or(QString()), _listens, _records, _scores);
-    _controller->updateUnitLog(StateManager::curriculumId, StateManager::bookId, StateManager::unitId, _records);
+                                    StateManager::coursePage.value_or(QString()), _listens, _records,
+                                    _scores);
+    _controller->updateUnitLog(StateManager::curriculumId, StateManager::bookId, StateManager::unitId,
+                               _records);
     timeoutId().stop();
     Speech::StopPlayAudio();
 }
@@ -293,7 +298,8 @@ void PracticeScreen::onBackTouch(platform::TouchEvent& event) {
     backSave();
     _back->setTouchable(false);
     const QString previous = StateManager::previousScreen.value_or(QString());
-    ScreenManager::gotoScreen(previous == ScreenManager::LOGIN_SCREEN ? ScreenManager::UNIT_SCREEN : previous);
+    ScreenManager::gotoScreen(previous == ScreenManager::LOGIN_SCREEN ? ScreenManager::UNIT_SCREEN
+                                                                      : previous);
 }
 
 void PracticeScreen::dispose() {

@@ -25,7 +25,8 @@ ResultScreen::~ResultScreen() = default;
 void ResultScreen::onFirstAddedToStage() {
     if (Vistor::screenPathManager) Vistor::screenPathManager->creatScreenQueue(ScreenManager::RESULT_SCREEN);
     _controller = std::make_unique<ResultController>();
-    _controller->updateScreenState(StateManager::currentScreen.value_or(QString()), ScreenManager::RESULT_SCREEN);
+    _controller->updateScreenState(StateManager::currentScreen.value_or(QString()),
+                                   ScreenManager::RESULT_SCREEN);
 
     setScale(UiManager::scale);
     auto background = TextureManager::getScale9Image(TextureManager::RECT_GRAY_LIGHT, kSliceCentre);

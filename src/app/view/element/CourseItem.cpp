@@ -54,8 +54,9 @@ void CourseItem::onFirstAddedToStage() {
     badge->setAlpha(0.5);
     badge->setPosition(WIDTH - kBadgeWidth, HEIGHT - kBadgeHeight);
     addChild(std::move(badge));
-    auto page = UiManager::getTextField("P" + _data.page, 0, 0, kBadgeWidth, 0, UiManager::WHITE,
-                                        UiManager::FONT_SIZE_SMALL, false, false, false, QStringLiteral("center"));
+    auto page =
+        UiManager::getTextField("P" + _data.page, 0, 0, kBadgeWidth, 0, UiManager::WHITE,
+                                UiManager::FONT_SIZE_SMALL, false, false, false, QStringLiteral("center"));
     page->setName(QStringLiteral("courseItem_page"));
     page->setPosition(WIDTH - kBadgeWidth, HEIGHT - kBadgeHeight + (kBadgeHeight - page->textHeight()) / 2);
     addChild(std::move(page));

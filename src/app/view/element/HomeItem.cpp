@@ -45,8 +45,8 @@ double HomeItem::scoreX(int score) {
 
 void HomeItem::onFirstAddedToStage() {
     setTouchable(false);
-    auto* panel =
-        addChild(TextureManager::getScale9Image(TextureManager::RECT_WHITE_ROUND_BORDER, QRectF(10, 10, 30, 30)));
+    auto* panel = addChild(
+        TextureManager::getScale9Image(TextureManager::RECT_WHITE_ROUND_BORDER, QRectF(10, 10, 30, 30)));
     panel->setName(QStringLiteral("homeItem_panel"));
     const Rows units =
         CourseLogDayData()
@@ -68,10 +68,11 @@ double HomeItem::addUnit(const Row& unit, double y) {
     block->addChild(std::move(name));
     block->addChild(new platform::Quad(WIDTH - 2 * kBlockX, 1, kRuleColor))->setY(45);
 
-    const Rows courses = CourseLogDayData()
-                             .getCourseLogDayCourse(StateManager::toInt(unit.value("createTime")),
-                                                    StateManager::bookId, StateManager::toInt(unit.value("unitId")))
-                             .value_or(Rows());
+    const Rows courses =
+        CourseLogDayData()
+            .getCourseLogDayCourse(StateManager::toInt(unit.value("createTime")), StateManager::bookId,
+                                   StateManager::toInt(unit.value("unitId")))
+            .value_or(Rows());
     double height = kBlockBase;
     double title = kFirstTitle;
     for (const Row& course : courses) {
@@ -84,8 +85,9 @@ double HomeItem::addUnit(const Row& unit, double y) {
 
 bool HomeItem::addCourse(platform::Sprite* block, const Row& course, double y) {
     auto* title = block->addChild(styledText(
-        QStringLiteral("<span class='fontSizeNormal'>%1</span><span class='gray'><span class='fontSizeSmall'> | P%2"
-                       "</span></span>")
+        QStringLiteral(
+            "<span class='fontSizeNormal'>%1</span><span class='gray'><span class='fontSizeSmall'> | P%2"
+            "</span></span>")
             .arg(shortName(course.value("courseName").toString()).toHtmlEscaped(),
                  course.value("coursePage").toString().toHtmlEscaped()),
         0, y, 300));
@@ -94,8 +96,8 @@ bool HomeItem::addCourse(platform::Sprite* block, const Row& course, double y) {
     const int listen = StateManager::toInt(course.value("listen"));
     const int record = StateManager::toInt(course.value("record"));
     const int score = StateManager::toInt(course.value("score"));
-    auto counts = UiManager::getTextField(QStringLiteral("听了%1次 说了%2次").arg(listen).arg(record), 0, y + 45, 0,
-                                          0, UiManager::BLACK, UiManager::FONT_SIZE_SMALL);
+    auto counts = UiManager::getTextField(QStringLiteral("听了%1次 说了%2次").arg(listen).arg(record), 0,
+                                          y + 45, 0, 0, UiManager::BLACK, UiManager::FONT_SIZE_SMALL);
     counts->setName(QStringLiteral("homeItem_counts"));
     block->addChild(std::move(counts));
 
@@ -105,23 +107,24 @@ bool HomeItem::addCourse(platform::Sprite* block, const Row& course, double y) {
         scoreHtml = QStringLiteral("<span class='fontSizeMax'>-</span>");
     } else {
         const QString color = UiManager::getScoreColor(score);
-        scoreHtml = QStringLiteral("<span class='fontSizeMax'><span class='%1'>%2</span></span>"
-                                   "<span class='fontSizeSmall'>分</span>")
+        scoreHtml = QStringLiteral(
+                        "<span class='fontSizeMax'><span class='%1'>%2</span></span>"
+                        "<span class='fontSizeSmall'>分</span>")
                         .arg(color)
                         .arg(score);
     }
     block->addChild(styledText(scoreHtml, scoreX(score), y))->setName(QStringLiteral("homeItem_score"));
 
     if (StateManager::toInt(course.value("remark")) <= 0) return false;
-    auto badge =
-        TextureManager::getScale9Image(TextureManager::TESSALY_RECT_BLUE_DARK_ROUND_SMALL, QRectF(10, 10, 30, 30));
+    auto badge = TextureManager::getScale9Image(TextureManager::TESSALY_RECT_BLUE_DARK_ROUND_SMALL,
+                                                QRectF(10, 10, 30, 30));
     badge->setName(QStringLiteral("homeItem_remark"));
     badge->setSize(170, 35);
     badge->setY(y + 80);
     auto* placed = block->addChild(std::move(badge));
-    auto text = UiManager::getTextField(QStringLiteral("老师评语:Good!"), 0, 0, 170, 0, UiManager::WHITE,
-                                        UiManager::FONT_SIZE_SMALL, false, false, false, QStringLiteral("center"));
-    text->setY(placed->y() + (35 - text->textHeight()) / 2);
+    auto text = UiManager::getTextField(QStringLiteral("老师评语:Good!"), 0, 0, 0, 0, UiManager::WHITE,
+                                        UiManager::FONT_SIZE_SMALL);
+    text->setPosition((placed->width() - text->textWidth()) / 2, placed->y() + (35 - text->textHeight()) / 2);
     block->addChild(std::move(text));
     return true;
 }

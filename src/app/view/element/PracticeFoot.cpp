@@ -24,7 +24,8 @@ PracticeFoot::PracticeFoot() {
     pauseAll->setPosition(20, (HEIGHT - pauseAll->height()) / 2);
     pauseAll->setVisible(false);
 
-    txt = addChild(UiManager::getTextField(PLAY_LABEL, 0, 0, 0, 0, UiManager::WHITE, UiManager::FONT_SIZE_NORMAL));
+    txt = addChild(
+        UiManager::getTextField(PLAY_LABEL, 0, 0, 0, 0, UiManager::WHITE, UiManager::FONT_SIZE_NORMAL));
     txt->setName(QStringLiteral("practiceFoot_txt"));
     txt->setPosition(playAll->x() + playAll->width() + 20, (HEIGHT - txt->textHeight()) / 2);
 

@@ -34,11 +34,13 @@ std::unique_ptr<platform::Sprite> PracticeHeader::backArea(std::unique_ptr<platf
 std::unique_ptr<platform::Header> PracticeHeader::courseBand(const QString& courseName,
                                                              const QString& coursePage) {
     std::vector<std::unique_ptr<platform::DisplayObject>> left;
-    auto name = UiManager::getTextField(courseName, 0, 0, 0, 0, UiManager::BLACK, UiManager::FONT_SIZE_NORMAL);
+    auto name =
+        UiManager::getTextField(courseName, 0, 0, 0, 0, UiManager::BLACK, UiManager::FONT_SIZE_NORMAL);
     name->setName(QStringLiteral("courseBand_name"));
     left.push_back(std::move(name));
     std::vector<std::unique_ptr<platform::DisplayObject>> right;
-    auto page = UiManager::getTextField("P" + coursePage, 0, 0, 0, 0, UiManager::BLACK, UiManager::FONT_SIZE_NORMAL);
+    auto page =
+        UiManager::getTextField("P" + coursePage, 0, 0, 0, 0, UiManager::BLACK, UiManager::FONT_SIZE_NORMAL);
     page->setName(QStringLiteral("courseBand_page"));
     right.push_back(std::move(page));
     auto band = UiManager::getCommonHeader(

@@ -86,7 +86,8 @@ void PracticeItem::addText() {
     _text = addChild(std::move(text));
     _textHeight = _text->textHeight();
     const QString reference = StringUtil::trim(StringUtil::filter(_sentence.record));
-    if (_sentence.display == kEllipsis && reference.size() > kHiddenTextLength) _textHeight = kHiddenTextHeight;
+    if (_sentence.display == kEllipsis && reference.size() > kHiddenTextLength)
+        _textHeight = kHiddenTextHeight;
     _text->addTouchListener([this](platform::TouchEvent& event) { onOriginalTouch(event, _text); });
 }
 
@@ -320,9 +321,10 @@ void PracticeItem::dispose() {
     // A recording still waiting for its result ends with its card.
     if (_recording.isWaiting()) Speech::EndRecord();
     _recording.stop();
-    for (platform::DisplayObject* view :
-         {static_cast<platform::DisplayObject*>(_text), static_cast<platform::DisplayObject*>(_originalButton),
-          static_cast<platform::DisplayObject*>(_recordButton), static_cast<platform::DisplayObject*>(_userButton)})
+    for (platform::DisplayObject* view : {static_cast<platform::DisplayObject*>(_text),
+                                          static_cast<platform::DisplayObject*>(_originalButton),
+                                          static_cast<platform::DisplayObject*>(_recordButton),
+                                          static_cast<platform::DisplayObject*>(_userButton)})
         if (view) view->removeTouchListeners();
     _bg = nullptr;
     _text = nullptr;

@@ -23,8 +23,8 @@ QString scoreClass(int score) {
 }
 
 std::unique_ptr<platform::TextField> centredLine(const QString& html, double y) {
-    auto line = UiManager::getTextField(QStringLiteral("<span class='fontname'><span class='alignCenter'>") + html +
-                                            QStringLiteral("</span></span>"),
+    auto line = UiManager::getTextField(QStringLiteral("<span class='fontname'><span class='alignCenter'>") +
+                                            html + QStringLiteral("</span></span>"),
                                         0, y, ResultScoreBoard::WIDTH, 0, {}, {}, false, true, true);
     line->setTouchable(false);
     return line;
@@ -35,23 +35,26 @@ ResultScoreBoard::ResultScoreBoard(int currentScore, int bestScore)
     : _currentScore(currentScore), _bestScore(bestScore) {}
 
 void ResultScoreBoard::onFirstAddedToStage() {
-    auto panel = TextureManager::getScale9Image(TextureManager::RECT_WHITE_ROUND_BORDER, QRectF(10, 10, 30, 30));
+    auto panel =
+        TextureManager::getScale9Image(TextureManager::RECT_WHITE_ROUND_BORDER, QRectF(10, 10, 30, 30));
     panel->setSize(WIDTH, HEIGHT);
     panel->setTouchable(false);
     addChild(std::move(panel));
 
-    auto* score = addChild(centredLine(QStringLiteral("<span class='fontSizeMax'><span class='%1'>%2</span></span>"
-                                                      "<span class='fontSizeNormal'>分</span>")
-                                           .arg(scoreClass(_currentScore))
-                                           .arg(_currentScore),
-                                       20));
+    auto* score =
+        addChild(centredLine(QStringLiteral("<span class='fontSizeMax'><span class='%1'>%2</span></span>"
+                                            "<span class='fontSizeNormal'>分</span>")
+                                 .arg(scoreClass(_currentScore))
+                                 .arg(_currentScore),
+                             20));
     score->setName(QStringLiteral("resultScoreBoard_score"));
 
-    auto* best = addChild(centredLine(QStringLiteral("<span class='fontSizeNormal'>个人最高<span class='%1'>%2</span>分"
-                                                     "</span>")
-                                          .arg(scoreClass(_bestScore))
-                                          .arg(_bestScore),
-                                      score->y() + score->textHeight() - 10));
+    auto* best = addChild(
+        centredLine(QStringLiteral("<span class='fontSizeNormal'>个人最高<span class='%1'>%2</span>分"
+                                   "</span>")
+                        .arg(scoreClass(_bestScore))
+                        .arg(_bestScore),
+                    score->y() + score->textHeight() - 10));
     best->setName(QStringLiteral("resultScoreBoard_best"));
 
     const int lit = ProgressBar::starCount(_currentScore);
@@ -60,8 +63,10 @@ void ResultScoreBoard::onFirstAddedToStage() {
     stars->setTouchable(false);
     double x = 0;
     for (int i = 0; i < 5; ++i) {
-        auto star = TextureManager::getImage(i < lit ? TextureManager::STAR_BIG_YELLOW : TextureManager::STAR_BIG_GRAY);
-        star->setName(i < lit ? QStringLiteral("resultScoreBoard_starLit") : QStringLiteral("resultScoreBoard_star"));
+        auto star = TextureManager::getImage(i < lit ? TextureManager::STAR_BIG_YELLOW
+                                                     : TextureManager::STAR_BIG_GRAY);
+        star->setName(i < lit ? QStringLiteral("resultScoreBoard_starLit")
+                              : QStringLiteral("resultScoreBoard_star"));
         star->setX(x);
         x += star->width() + kStarGap;
         stars->addChild(std::move(star));
@@ -70,10 +75,11 @@ void ResultScoreBoard::onFirstAddedToStage() {
     platform::Sprite* row = addChild(std::move(stars));
 
     const QRectF centre(10, 10, 300, 48);
-    auto button = UiManager::getButton(QStringLiteral("继续Kelvara"), 0, 0, kButtonWidth, kButtonHeight,
-                                       UiManager::BLACK, UiManager::FONT_SIZE_NORMAL,
-                                       TextureManager::getScale9Image(TextureManager::TESSALY_BTN_BG_BORDER_LIGHT, centre),
-                                       TextureManager::getScale9Image(TextureManager::TESSALY_BTN_BG_BORDER_DARK, centre));
+    auto button = UiManager::getButton(
+        QStringLiteral("继续Kelvara"), 0, 0, kButtonWidth, kButtonHeight, UiManager::BLACK,
+        UiManager::FONT_SIZE_NORMAL,
+        TextureManager::getScale9Image(TextureManager::TESSALY_BTN_BG_BORDER_LIGHT, centre),
+        TextureManager::getScale9Image(TextureManager::TESSALY_BTN_BG_BORDER_DARK, centre));
     button->setName(QStringLiteral("resultScoreBoard_continue"));
     button->setPosition((WIDTH - kButtonWidth) / 2, row->y() + row->height() + 30);
     // The end of the touch counts wherever the finger has gone.
