@@ -59,41 +59,17 @@ TEST_P(CourseFoldTest, ThePassCountersFoldIntoTheCourseAndDayRows) {
     EXPECT_EQ(day.value("createTime").toLongLong(), now());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CourseFoldTest,
-    ::testing::Values(
-        FoldCase{"SmallestListenCount", false, 0, 0, {2, 10, 3}, {1, 0, 0}, {50, 0, 0}, 2, 0, 0, 0, 33, 0},
-        FoldCase{
-            "ListensOnlyKeepTheScores", true, 30, 70, {1, 2, 1}, {0, 0, 0}, {0, 0, 0}, 5, 2, 70, 70, 30, 0},
-        FoldCase{"PassAboveTheBest", true, 60, 75, {1, 1, 1}, {1, 1, 1}, {90, 80, 71}, 5, 3, 80, 80, 100, 80},
-        FoldCase{"PassBelowTheBest", true, 60, 85, {1, 1, 1}, {1, 1, 1}, {90, 80, 71}, 5, 3, 80, 85, 100, 85},
-        FoldCase{"PartPassRaisesTheProgress",
-                 true,
-                 30,
-                 70,
-                 {1, 1, 2, 1},
-                 {1, 0, 2, 0},
-                 {60, 0, 70, 0},
-                 5,
-                 2,
-                 70,
-                 70,
-                 50,
-                 0},
-        FoldCase{"ProgressNeverGoesDown",
-                 true,
-                 80,
-                 70,
-                 {1, 1, 2, 1},
-                 {1, 0, 2, 0},
-                 {60, 0, 70, 0},
-                 5,
-                 2,
-                 70,
-                 70,
-                 80,
-                 0}),
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, CourseFoldTest, ::testing::Values(
+    //        name                         stored progress best listens       records       scores          listen record score best progress day
+    FoldCase{"SmallestListenCount",        false, 0,  0,  {2, 10, 3},    {1, 0, 0},    {50, 0, 0},     2, 0, 0,  0,  33,  0},
+    FoldCase{"ListensOnlyKeepTheScores",   true,  30, 70, {1, 2, 1},     {0, 0, 0},    {0, 0, 0},      5, 2, 70, 70, 30,  0},
+    FoldCase{"PassAboveTheBest",           true,  60, 75, {1, 1, 1},     {1, 1, 1},    {90, 80, 71},   5, 3, 80, 80, 100, 80},
+    FoldCase{"PassBelowTheBest",           true,  60, 85, {1, 1, 1},     {1, 1, 1},    {90, 80, 71},   5, 3, 80, 85, 100, 85},
+    FoldCase{"PartPassRaisesTheProgress",  true,  30, 70, {1, 1, 2, 1},  {1, 0, 2, 0}, {60, 0, 70, 0}, 5, 2, 70, 70, 50,  0},
+    FoldCase{"ProgressNeverGoesDown",      true,  80, 70, {1, 1, 2, 1},  {1, 0, 2, 0}, {60, 0, 70, 0}, 5, 2, 70, 70, 80,  0}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(BookkeepingTest, APassWithoutAFullListenOrRecordingWritesNothing) {
     fold({0, 1, 1}, {1, 1, 0}, {80, 80, 0});

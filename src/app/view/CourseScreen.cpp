@@ -50,9 +50,7 @@ void CourseScreen::onFirstAddedToStage() {
                                    ScreenManager::COURSE_SCREEN);
 
     setScale(UiManager::scale);
-    auto background = TextureManager::getScale9Image(TextureManager::RECT_GRAY_LIGHT, kSliceCentre);
-    background->setSize(UiManager::WIDTH, screenHeight());
-    addChild(std::move(background));
+    addChild(PracticeHeader::ground(UiManager::WIDTH, screenHeight()));
     addHeader();
 
     auto list = std::make_unique<platform::ScrollContainer>(UiManager::WIDTH,
@@ -139,11 +137,7 @@ void CourseScreen::addCourses() {
         _withoutCover.push_back(item);
         bottom = item->y() + CourseItem::HEIGHT;
     }
-    auto end = TextureManager::getScale9Image(TextureManager::RECT_GRAY_LIGHT, kSliceCentre);
-    end->setSize(UiManager::WIDTH, kListEnd);
-    end->setY(bottom);
-    end->setTouchable(false);
-    _list->addChild(std::move(end));
+    _list->addChild(PracticeHeader::ground(UiManager::WIDTH, kListEnd))->setY(bottom);
 }
 
 void CourseScreen::loadNextCover() {

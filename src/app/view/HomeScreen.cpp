@@ -77,9 +77,7 @@ void HomeScreen::onSync() {
 }
 
 void HomeScreen::updatePage() {
-    auto background = TextureManager::getScale9Image(TextureManager::RECT_GRAY_LIGHT, kSliceCentre);
-    background->setSize(UiManager::WIDTH, UiManager::HEIGHT + UiManager::offetHeight);
-    addChild(std::move(background));
+    addChild(PracticeHeader::ground(UiManager::WIDTH, UiManager::HEIGHT + UiManager::offetHeight));
     auto header = UiManager::getUserHeader();
     header->setName(QStringLiteral("homeScreen_header"));
     addChild(std::move(header));

@@ -60,9 +60,7 @@ void PracticeScreen::onFirstAddedToStage() {
     _controller->initScoreState(StateManager::courseId);
 
     setScale(UiManager::scale);
-    auto background = TextureManager::getScale9Image(TextureManager::RECT_GRAY_LIGHT, kSliceCentre);
-    background->setSize(UiManager::WIDTH, UiManager::HEIGHT + UiManager::offetHeight);
-    addChild(std::move(background));
+    addChild(PracticeHeader::ground(UiManager::WIDTH, UiManager::HEIGHT + UiManager::offetHeight));
     addHeader();
     addList();
     addCards();
@@ -155,11 +153,8 @@ void PracticeScreen::addCards() {
         _items.push_back(_list->addChild(item));
         y += item->textHeight() + PracticeItemBg::EXTRA_HEIGHT + kGap;
     }
-    auto end = TextureManager::getScale9Image(TextureManager::RECT_GRAY_LIGHT, kSliceCentre);
-    end->setSize(PracticeItemBg::WIDTH, kGap);
-    end->setPosition(x, y - kGap);
-    end->setTouchable(false);
-    _listEnd = _list->addChild(std::move(end));
+    _listEnd = _list->addChild(PracticeHeader::ground(PracticeItemBg::WIDTH, kGap));
+    _listEnd->setPosition(x, y - kGap);
 
     _contentHeight = y;
     _middle = listHeight() / 2;
@@ -231,7 +226,7 @@ void PracticeScreen::onRecordComplete(const BusEvent& event) {
     _passTimer.start(PASS_WRITE_DELAY_MS, [this, passScore] { writePass(passScore); });
 }
 
-void PracticeScreen::writePass(int passScore) {
+void PracticeScreen::foldPass() {
     _controller->updateCourseLog(StateManager::curriculumId, StateManager::bookId, StateManager::unitId,
                                  StateManager::courseId, _listens, _records, _scores);
     _controller->updateCourseLogDay(StateManager::curriculumId, StateManager::bookId, StateManager::unitId,
@@ -240,6 +235,10 @@ void PracticeScreen::writePass(int passScore) {
                                     _scores);
     _controller->updateUnitLog(StateManager::curriculumId, StateManager::bookId, StateManager::unitId,
                                _records);
+}
+
+void PracticeScreen::writePass(int passScore) {
+    foldPass();
     _controller->updateScoreState(passScore);
     StateManager::cleanPracticeState();
     timeoutId().stop();
@@ -281,14 +280,7 @@ void PracticeScreen::onPauseAll() {
 void PracticeScreen::backSave() {
     StateManager::savePracticeState(ArrayUtil::clone(_listens), ArrayUtil::clone(_records),
                                     ArrayUtil::clone(_scores));
-    _controller->updateCourseLog(StateManager::curriculumId, StateManager::bookId, StateManager::unitId,
-                                 StateManager::courseId, _listens, _records, _scores);
-    _controller->updateCourseLogDay(StateManager::curriculumId, StateManager::bookId, StateManager::unitId,
-                                    StateManager::courseId, StateManager::courseName.value_or(QString()),
-                                    StateManager::coursePage.value_or(QString()), _listens, _records,
-                                    _scores);
-    _controller->updateUnitLog(StateManager::curriculumId, StateManager::bookId, StateManager::unitId,
-                               _records);
+    foldPass();
     timeoutId().stop();
     Speech::StopPlayAudio();
 }

@@ -62,6 +62,8 @@ private:
     void onPlayAll();
     void onPauseAll();
     void playItem();
+    // The course, day and unit logs from the pass counters as they stand.
+    void foldPass();
     void writePass(int passScore);
     void onBackTouch(platform::TouchEvent& event);
 

@@ -29,9 +29,7 @@ void ResultScreen::onFirstAddedToStage() {
                                    ScreenManager::RESULT_SCREEN);
 
     setScale(UiManager::scale);
-    auto background = TextureManager::getScale9Image(TextureManager::RECT_GRAY_LIGHT, kSliceCentre);
-    background->setSize(UiManager::WIDTH, UiManager::HEIGHT + UiManager::offetHeight);
-    addChild(std::move(background));
+    addChild(PracticeHeader::ground(UiManager::WIDTH, UiManager::HEIGHT + UiManager::offetHeight));
 
     std::vector<std::unique_ptr<platform::DisplayObject>> left;
     auto back = PracticeHeader::backArea(

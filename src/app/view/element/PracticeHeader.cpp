@@ -11,6 +11,13 @@
 
 namespace app {
 
+std::unique_ptr<platform::DisplayObject> PracticeHeader::ground(double width, double height) {
+    auto ground = TextureManager::getScale9Image(TextureManager::RECT_GRAY_LIGHT, QRectF(5, 5, 40, 40));
+    ground->setSize(width, height);
+    ground->setTouchable(false);
+    return ground;
+}
+
 platform::TextFormat PracticeHeader::format(double size, quint32 color, bool bold) {
     platform::TextFormat f;
     f.font = UiManager::font;

@@ -18,6 +18,8 @@ class PracticeHeader final {
 public:
     PracticeHeader() = delete;
 
+    // A light grey strip of the given size: the ground of a whole screen or the end of a list.
+    static std::unique_ptr<platform::DisplayObject> ground(double width, double height);
     // The app font at a size and colour.
     static platform::TextFormat format(double size, quint32 color = 0x000000, bool bold = false);
     // The back area: a 130 x 90 block with the back icon 20 from its top.
