@@ -17,6 +17,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/ui/Button.h"
 
+#include "SamplePackages.h"
 #include "manager/DataManager.h"
 #include "manager/PopupManager.h"
 #include "manager/ServiceManager.h"
@@ -25,11 +26,6 @@
 #include "net/GatewayProcess.h"
 #include "support/AppHarness.h"
 #include "view/element/Popup.h"
-
-inline QString samplePackageFile(const QString& unitFolder) {
-    return QDir::cleanPath(QStringLiteral(ORVANE_FIXTURES_DIR "/../../tools/content/packages/") + unitFolder +
-                           QStringLiteral(".zip"));
-}
 
 // The app booted headless past its launch image, a pupil (id 7) logged in on unit 1 of book 81, and a
 // loopback gateway serving the packages that a test puts into its own packages folder.
@@ -42,6 +38,7 @@ protected:
         _gateway = std::make_unique<GatewayProcess>(QStringList{"--sample", "--packages", _packages.path()});
         ASSERT_TRUE(_gateway->isRunning()) << _gateway->errors().toStdString();
         app::ServiceManager::setGatewayHost(_gateway->baseUrl());
+        app::UiManager::setEdition(app::Edition::Primary);
         _app = std::make_unique<testing_support::AppHarness>();
         _app->advance(1100);
         app::StateManager::studentId = 7;
@@ -57,6 +54,7 @@ protected:
         pumpUntil([] { return app::ServiceManager::openCallCount() == 0; });
         platform::NetworkState::setForcedOffline(false);
         platform::setLogSink(nullptr);
+        app::UiManager::setEdition(app::Edition::Primary);
     }
 
     // Serves a sample package under its own name, or any file under a unit's package name.

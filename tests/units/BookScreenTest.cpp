@@ -133,6 +133,21 @@ TEST_F(BookScreenTest, ABookWithoutUnitsDoesNotOpen) {
     EXPECT_TRUE(log.filter("book 81 has no units").size() == 1) << log.join('\n').toStdString();
 }
 
+TEST_F(BookScreenTest, ABookBeyondThePackagedCoversShowsItsName) {
+    UiManager::setEdition(Edition::Primary);
+    _app.boot();
+    _app.advance(1100);
+    ASSERT_TRUE(
+        DataManager::execute("INSERT INTO book (id, curriculumId, name, sequence) VALUES (93, 12, ?, 13)",
+                             {QStringLiteral("拓展读本")})
+            .ok);
+    StateManager::studentId = 7;
+    ScreenManager::gotoScreen(ScreenManager::BOOK_SCREEN);
+    _app.advance(600);
+    EXPECT_NE(_app.find("bookCover_12"), nullptr);
+    EXPECT_TRUE(_app.showsText("拓展读本"));
+}
+
 TEST_F(BookScreenTest, AnEmptyBookTableGivesAnEmptyGrid) {
     _app.boot();
     ASSERT_TRUE(DataManager::execute("DELETE FROM book").ok);

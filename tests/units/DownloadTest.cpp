@@ -1,4 +1,6 @@
 #include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include "AppFixture.h"
 #include "ZipBuilder.h"
@@ -80,6 +82,10 @@ struct FailureCase {
     const char* fault;  // the kind of a /packages fault; empty for none
     bool hostilePackage;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DownloadFailureTest : public DownloadTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -200,4 +206,38 @@ TEST_F(DownloadTest, TheNamesComeFromTheUnitAndOnlyHttpAddressesAreFollowed) {
         PopupManager::closeAllPopups();
         pumpUntil([] { return ServiceManager::openCallCount() == 0; });
     }
+}
+
+// A server that gives no size: the popup shows 0 throughout the transfer and 100 at its end.
+TEST_F(DownloadTest, WithoutATotalSizeTheProgressStaysAtZeroUntilTheEnd) {
+    const QByteArray package = *platform::Storage::readAll(samplePackageFile(kUnit1));
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &package] {
+            socket->readAll();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nConnection: close\r\n\r\n");
+            for (qsizetype at = 0; at < package.size(); at += 8192) socket->write(package.mid(at, 8192));
+            socket->disconnectFromHost();
+        });
+    });
+    ASSERT_TRUE(_gateway->scriptFault(
+        {{"operation", "Orvane.download"}, {"kind", "delay"}, {"delay_ms", 200}, {"count", 1}}));
+    startDownload();
+    const QString url = QStringLiteral("http://127.0.0.1:%1/%2.zip").arg(server.serverPort()).arg(kUnit1);
+    Messager::getInstance().dispatchEvent(ServiceEvent(
+        ServiceEvent::DOWNLOAD_COMPLETE, QVariantMap{{"err_no", 0}, {"results", QVariantMap{{"url", url}}}}));
+    QList<int> seen;
+    pumpUntil([&] {
+        const int value = progressOf(_progress);
+        if (downloading()) seen << value;
+        return !downloading();
+    });
+    EXPECT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.count(0), seen.size());
+    EXPECT_EQ(progressOf(popups().value(0)), 100);
+    EXPECT_EQ(_announced, 1);
+    EXPECT_TRUE(platform::Storage::exists(unitFolder(1) + "/map.xml"));
+    pumpUntil([] { return ServiceManager::openCallCount() == 0; });
 }

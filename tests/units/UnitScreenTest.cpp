@@ -149,6 +149,10 @@ struct TapCase {
     const char* popup;  // empty: the test list opens
 };
 
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class UnitTapTest : public UnitScreenTest, public ::testing::WithParamInterface<TapCase> {};
 
 TEST_P(UnitTapTest, ATapOnAUnitLeadsWhereItsStateSays) {

@@ -13,15 +13,10 @@
 #include "platform/time/Clock.h"
 #include "platform/time/ManualClock.h"
 
+#include "SamplePackages.h"
 #include "manager/DataManager.h"
 #include "manager/StateManager.h"
 #include "manager/UiManager.h"
-
-// The sample packages that tools/content builds and the gateway serves.
-inline QString samplePackage(const QString& unitFolder) {
-    return QDir::cleanPath(QStringLiteral(ORVANE_FIXTURES_DIR "/../../tools/content/packages/") + unitFolder +
-                           QStringLiteral(".zip"));
-}
 
 // A fresh storage root with the primary edition's database, on a manual clock; keeps the log lines.
 class UnitsFixture : public ::testing::Test {
@@ -48,7 +43,7 @@ protected:
         app::StateManager::bookId = bookId;
         app::StateManager::unitId = unitId;
         const QString folder = app::DataManager::getUnitResourceDir(unitId);
-        const auto result = platform::ZipArchive::unpack(samplePackage(folder), unitDir(unitId));
+        const auto result = platform::ZipArchive::unpack(samplePackageFile(folder), unitDir(unitId));
         ASSERT_TRUE(result.ok()) << result.message.toStdString();
     }
 

@@ -63,6 +63,10 @@ struct HostileCase {
     bool link;
 };
 
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HostileEntryTest : public ZipArchiveTest, public ::testing::WithParamInterface<HostileCase> {};
 
 // A hostile entry refuses the whole package: nothing is written, inside the folder or out of it.

@@ -18,18 +18,6 @@
 
 namespace app {
 
-namespace {
-// err_no 0, as a number or as the text "0".
-bool answeredZero(const QVariant& answer) {
-    const QVariant code = answer.toMap().value(QStringLiteral("err_no"));
-    if (!code.isValid() || code.isNull()) return false;
-    if (code.typeId() == QMetaType::QString) return code.toString() == QLatin1String("0");
-    bool ok = false;
-    const double value = code.toDouble(&ok);
-    return ok && value == 0;
-}
-}  // namespace
-
 PopupController::PopupController() = default;
 
 PopupController::~PopupController() {

@@ -7,7 +7,8 @@
 namespace app {
 
 // The sentences of one course: the items of the course file "<course id>.xml" in the unit folder, which
-// comes from the unit id and the current study position.
+// comes from the unit id and the current study position. The picture and sound names are relative to
+// the unit folder; QuestionData::getContentPath resolves them and refuses one that leaves it.
 class SentenceData final {
 public:
     struct Sentence {
