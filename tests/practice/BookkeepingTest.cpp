@@ -1,5 +1,6 @@
 #include "PracticeFixture.h"
 #include "ane/Speech.h"
+#include "controller/Synchronization.h"
 #include "data/CourseLogData.h"
 
 using namespace app;
@@ -160,4 +161,12 @@ TEST_F(BookkeepingTest, TheBestScoreLoadsPerCourseAndRisesWithABetterPass) {
     EXPECT_EQ(StateManager::bestScore, 85);
     controller.initScoreState(102);
     EXPECT_EQ(StateManager::bestScore, 0);
+}
+
+TEST_F(BookkeepingTest, TheSynchronisationSetsAndClearsThePendingFlag) {
+    ASSERT_TRUE(Synchronization::setPracticeSyncState);
+    Synchronization::setPracticeSyncState(true);
+    EXPECT_TRUE(PracticeController::syncState);
+    Synchronization::setPracticeSyncState(false);
+    EXPECT_FALSE(PracticeController::syncState);
 }

@@ -229,3 +229,16 @@ TEST_F(SentenceCardTest, ContentOutsideTheUnitFolderIsRefused) {
     EXPECT_TRUE(shows(control(1, "original"), "pause"));  // waits for a tap or a reset
     EXPECT_EQ(_events, QStringList{"itemChange"});
 }
+
+TEST_F(SentenceCardTest, LeavingTheScreenEndsTheCardsWithoutCallingThemLater) {
+    script(Engine::Script().setOutcome(Engine::Outcome::NeverAnswers));
+    openCourse(1, 102);
+    tapCard(0, "original");
+    tapCard(2, "record");
+    ASSERT_TRUE(_engine->isRecording());
+    show(ScreenManager::COURSE_SCREEN);
+    EXPECT_FALSE(_engine->isRecording());  // a recording waiting for its result ends with its card
+    _app->advance(40000);
+    EXPECT_EQ(_events, (QStringList{"itemChange", "itemChange"}));
+    EXPECT_EQ(count("sentence_log"), 0);
+}
