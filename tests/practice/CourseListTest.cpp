@@ -42,7 +42,13 @@ protected:
 TEST_F(CourseListTest, CardsStandInTwoColumnsWithNamePageAndCoverLoadedOneByOne) {
     storeCourse(302, 60, 0);
     storeCourse(303, 100, 85);
-    showUnit3();
+    setUnit(3);
+    show(ScreenManager::UNIT_SCREEN);
+    ScreenManager::gotoScreen(ScreenManager::COURSE_SCREEN);
+    _app->advance(100);
+    ASSERT_NE(item(0), nullptr);
+    EXPECT_EQ(item(0)->cover(), nullptr);  // covers wait for the end of the slide-in
+    _app->advance(300);
     EXPECT_EQ(StateManager::currentScreen, ScreenManager::COURSE_SCREEN);
     EXPECT_TRUE(_app->showsText("Unit 3"));
     const QList<QPointF> places = {{27, 27}, {334, 27}, {27, 294}, {334, 294}, {27, 561}};
@@ -159,3 +165,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SyncIconTest,
                                            SyncCase{"StudentRowSent", 7, true, 0, false},
                                            SyncCase{"Placeholder", 0, true, 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CourseListTest, AUnitWithoutContentShowsItsHeaderOverAnEmptyGrid) {
+    setUnit(5);
+    show(ScreenManager::COURSE_SCREEN);
+    EXPECT_TRUE(_app->showsText("Unit 5"));
+    EXPECT_EQ(item(0), nullptr);
+}

@@ -116,3 +116,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayAllScrollTest,
                          ::testing::Values(ScrollCase{"ShortList", 1, 102, 3},
                                            ScrollCase{"LongList", 3, 301, 8}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayAllTest, ACourseWithoutSentencesShowsAnEmptyListWhoseFooterDoesNothing) {
+    openCourse(3, 399);
+    EXPECT_EQ(card(0), nullptr);
+    tapFoot();
+    _app->advance(2000);
+    EXPECT_TRUE(_events.isEmpty());
+    tapOn(_app->find("practiceScreen_back"));
+    EXPECT_EQ(count("course_log"), 0);
+}
