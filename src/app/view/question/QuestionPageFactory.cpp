@@ -1,0 +1,46 @@
+#include "view/question/QuestionPageFactory.h"
+
+#include <QHash>
+
+#include "view/question/QuestionTypeEmpty.h"
+#include "view/question/questiontype/QuestionType1001.h"
+#include "view/question/questiontype/QuestionType1006.h"
+#include "view/question/questiontype/QuestionType2001.h"
+
+namespace app {
+
+namespace {
+
+template <class Page>
+QuestionPageFactory::Maker maker() {
+    return [](const QList<QuestionGroup>& sections, int typeIdx, int idx, int pageIndex) {
+        return std::make_unique<Page>(sections, typeIdx, idx, pageIndex);
+    };
+}
+
+// A new page type is one line here.
+const QHash<int, QuestionPageFactory::Maker>& pageClasses() {
+    static const QHash<int, QuestionPageFactory::Maker> classes = {
+        {1001, maker<QuestionType1001>()},
+        {1006, maker<QuestionType1006>()},
+        {2001, maker<QuestionType2001>()},
+    };
+    return classes;
+}
+
+}  // namespace
+
+std::unique_ptr<QuestionTypeExtend> QuestionPageFactory::create(int questionType,
+                                                                const QList<QuestionGroup>& sections,
+                                                                int typeIdx, int idx, int pageIndex) {
+    const auto found = pageClasses().constFind(questionType);
+    if (found == pageClasses().constEnd())
+        return std::make_unique<QuestionTypeEmpty>(sections, typeIdx, idx, pageIndex);
+    return found.value()(sections, typeIdx, idx, pageIndex);
+}
+
+bool QuestionPageFactory::hasPageClass(int questionType) {
+    return pageClasses().contains(questionType);
+}
+
+}  // namespace app

@@ -1,0 +1,535 @@
+#include "view/question/QuestionTypeExtend.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/Scale9Image.h"
+#include "platform/display/TextField.h"
+#include "platform/display/WeakRef.h"
+#include "platform/media/AudioDecoder.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ScrollContainer.h"
+
+#include "ane/Speech.h"
+#include "animation/PicToAnimation.h"
+#include "data/QuestionData.h"
+#include "event/PracticeEvent.h"
+#include "event/QuestionEvent.h"
+#include "manager/QuestionManager.h"
+#include "manager/StateManager.h"
+#include "manager/TextureManager.h"
+#include "manager/UiManager.h"
+#include "util/Util.h"
+#include "util/speech/SpeechText.h"
+#include "view/QuestionScreen.h"
+#include "view/element/PracticeItemOriginalButton.h"
+#include "view/element/PracticeItemRecordButton.h"
+#include "view/element/PracticeItemUserButton.h"
+#include "view/question/QuestionBg.h"
+
+namespace app {
+
+namespace {
+
+// A straight line drawn with flat ends, so a thick horizontal line is an exact rectangle.
+class LineShape final : public platform::DisplayObject {
+public:
+    LineShape(QPointF from, QPointF to, quint32 color, double thickness)
+        : _from(from), _to(to), _color(color & 0xFFFFFF), _thickness(thickness) {
+        contentChanged();
+    }
+
+protected:
+    QRectF contentRect() const override {
+        // The band the flat-ended stroke covers: the line moved half the thickness to either side.
+        const QPointF along = _to - _from;
+        const double length = std::hypot(along.x(), along.y());
+        const QPointF normal = length > 0 ? QPointF(-along.y(), along.x()) * (_thickness / 2 / length)
+                                          : QPointF(0, _thickness / 2);
+        const QPolygonF band({_from + normal, _to + normal, _to - normal, _from - normal});
+        return band.boundingRect();
+    }
+    void paintContent(QPainter& painter) override {
+        painter.save();
+        painter.setPen(QPen(QColor::fromRgb(_color), _thickness, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(_from, _to);
+        painter.restore();
+    }
+
+private:
+    QPointF _from;
+    QPointF _to;
+    quint32 _color;
+    double _thickness;
+};
+
+bool writtenTest() {
+    return !QuestionManager::list.isEmpty() && QuestionManager::list.first()->questionTypeId < 2000;
+}
+
+bool namesOption(const QString& name) {
+    for (const QString& prefix :
+         {QuestionTypeExtend::OPTIONIMAGE_PRE, QuestionTypeExtend::OPTIONTXT_PRE,
+          QuestionTypeExtend::OPTIONBUTTON_PRE, QuestionTypeExtend::LEFT_OPTIONIMAGE_PRE,
+          QuestionTypeExtend::RIGHT_OPTIONIMAGE_PRE})
+        if (name.contains(prefix)) return true;
+    return false;
+}
+
+}  // namespace
+
+QuestionTypeExtend::QuestionTypeExtend() : _messager(&Messager::getInstance()) {
+    _bus.listen(QuestionEvent::CALLIN_ACTIVE, [this](const BusEvent&) { onQuestionScreenActivate(); });
+    _bus.listen(QuestionEvent::CALLIN_DEACTIVE, [this](const BusEvent&) { onQuestionScreenDeactivate(); });
+    _recording.setTimeLimitHandler([this] { onTimeout(); });
+    _recording.setScoringHandler([this] { onRecordScoring(); });
+    _recording.setFinishedHandler([this](const SpeechResult& result) { onRecordFinished(result); });
+}
+
+QuestionTypeExtend::QuestionTypeExtend(QList<QuestionGroup> sections, int typeIdx, int idx,
+                                       int currentQuestionIndex)
+    : QuestionTypeExtend() {
+    _questionGroupList = std::move(sections);
+    _typeIdx = typeIdx;
+    _idx = idx;
+    _currentQuestionIndex = currentQuestionIndex;
+    if (typeIdx >= 0 && typeIdx < _questionGroupList.size()) {
+        const QuestionList& questions = _questionGroupList.at(typeIdx).questionGroupList;
+        if (idx >= 0 && idx < questions.size()) _data = questions.at(idx);
+    }
+    if (!_data) _data = std::make_shared<Question>();
+}
+
+QuestionTypeExtend::~QuestionTypeExtend() = default;
+
+std::unique_ptr<platform::DisplayObject> QuestionTypeExtend::drawLine(double startX, double startY,
+                                                                      double endX, double endY, int color,
+                                                                      double thickness) {
+    if (color == -1) color = 0;
+    if (thickness == -1) thickness = 2;
+    return std::make_unique<LineShape>(QPointF(startX, startY), QPointF(endX, endY),
+                                       static_cast<quint32>(color), thickness);
+}
+
+bool QuestionTypeExtend::isTap(const platform::DisplayObject* view, const platform::TouchEvent& event) {
+    const bool click = UiManager::isClick(view, event);
+    return click && !event.touch().isClaimedByOther(view);
+}
+
+// Original sound.
+
+void QuestionTypeExtend::onOriginalBtnTouch(platform::TouchEvent& event) {
+    platform::DisplayObject* control = event.currentTarget();
+    if (!isTap(control, event)) return;
+    // In a written test the sound button itself may pause what it plays while the lock is taken.
+    const bool ownButton = _originalBtn && control == _originalBtn;
+    if (!StateManager::isPracticeEnabled && !(ownButton && writtenTest())) return;
+    switch (_originalStatus) {
+        case ORIGINAL_STOPED:
+            QuestionManager::currentSoundPosition = 0;
+            _originalStatus = ORIGINAL_PLAYING;
+            if (_originalBtn) {
+                _originalBtn->showPause();
+                _originalBtn->showProAnimation(true, true);
+            }
+            StateManager::isPracticeEnabled = false;
+            playOriginalSound();
+            break;
+        case ORIGINAL_PLAYING:
+            functionPauseSound();
+            break;
+        case ORIGINAL_PAUSE:
+            functionResumeSound();
+            break;
+        default:
+            break;
+    }
+}
+
+void QuestionTypeExtend::playOriginalSound() {
+    if (_originalBtn) _originalBtn->showPause();
+    // The sound of the page the player shows, wherever the tap came from.
+    const int page = QuestionScreen::visiblePageIndex();
+    QString sound;
+    if (page >= 0 && page < QuestionManager::list.size())
+        sound = QuestionManager::list.at(page)->mp3ActualPlay;
+    std::optional<QString> path;
+    if (!QuestionManager::trim(sound).isEmpty())
+        path = QuestionData::getContentPath(StateManager::unitId, sound);
+    if (!path || !platform::Storage::exists(*path)) {
+        debug("QuestionTypeExtend: no sound to play for page " + QString::number(page) + ": \"" + sound +
+              "\"");
+        onOriginalLoadComplete(-1);
+        return;
+    }
+    Speech::PlayAudio(*path);
+    onOriginalLoadComplete(static_cast<double>(platform::AudioDecoder::mp3LengthMs(*path)));
+}
+
+void QuestionTypeExtend::onOriginalLoadComplete(double lengthMs) {
+    if (!(lengthMs >= 0)) {
+        // Without a length no completion would ever come and the lock would stay taken.
+        debug("QuestionTypeExtend: the sound's length is unknown; it ends at once");
+        Speech::StopPlayAudio();
+        onOriginalPlayComplete();
+        return;
+    }
+    _soundTime = lengthMs;
+    if (_originalBtn) _originalBtn->progress(_soundTime);
+    armSoundTimeout(_soundTime, &QuestionTypeExtend::onOriginalPlayComplete);
+}
+
+void QuestionTypeExtend::onOriginalPlayComplete() {
+    stopSound();
+    _originalStatus = ORIGINAL_STOPED;
+    if (_originalBtn) {
+        if (_originalBtn->_picToAnimation && _originalBtn->_picToAnimation->_sp)
+            _originalBtn->_picToAnimation->_sp->setVisible(false);
+        _originalBtn->showPlay();
+        _originalBtn->resetSavecount();
+    }
+    QuestionManager::currentSoundPosition = 0;
+    StateManager::isPracticeEnabled = true;
+}
+
+void QuestionTypeExtend::functionPauseSound() {
+    if (_originalStatus != ORIGINAL_PLAYING) return;
+    cancelSoundTimeout();
+    _originalStatus = ORIGINAL_PAUSE;
+    if (_originalBtn) {
+        _originalBtn->showProAnimation(false, true);
+        _originalBtn->showPlayGreen();
+    }
+    Speech::PauseAudio();
+}
+
+void QuestionTypeExtend::functionResumeSound() {
+    if (_originalStatus != ORIGINAL_PAUSE || std::isnan(_soundTime)) return;
+    const double remain = (100 - QuestionManager::currentSoundPosition) * _soundTime / 100;
+    armSoundTimeout(remain, &QuestionTypeExtend::onOriginalPlayComplete);
+    if (_originalBtn) _originalBtn->progress(_soundTime);
+    _originalStatus = ORIGINAL_PLAYING;
+    Speech::ResumeAudio();
+    if (_originalBtn) {
+        _originalBtn->showPause();
+        _originalBtn->showProAnimation(true, true);
+    }
+    StateManager::isPracticeEnabled = false;
+}
+
+void QuestionTypeExtend::stopOriginalSound() {
+    cancelSoundTimeout();
+    Speech::StopPlayAudio();
+    if (_originalBtn) _originalBtn->showPlayGreen();
+}
+
+void QuestionTypeExtend::stopSound() {
+    _soundPath.clear();
+}
+
+// Own recording.
+
+QString QuestionTypeExtend::userRecordPath() const {
+    return QuestionManager::getTestRecordPath(_data ? _data->questionId : -1);
+}
+
+void QuestionTypeExtend::onUserBtnTouch(platform::TouchEvent& event) {
+    if (!isTap(event.currentTarget(), event) || !StateManager::isPracticeEnabled) return;
+    QuestionManager::currentSoundPosition = 0;
+    if (_userStatus == USER_STOPED) {
+        _userStatus = USER_PLAYING;
+        if (_userBtn) {
+            _userBtn->showPause();
+            _userBtn->showProAnimation(true, true);
+        }
+        StateManager::isPracticeEnabled = false;
+        playUserSound();
+    } else {
+        _userStatus = USER_STOPED;
+        if (_userBtn) {
+            _userBtn->showPlayGreen();
+            _userBtn->showProAnimation(false, true);
+        }
+        pauseUserSound();
+        StateManager::isPracticeEnabled = true;
+    }
+}
+
+void QuestionTypeExtend::playUserSound() {
+    if (_userBtn) _userBtn->showPause();
+    _soundPath = userRecordPath();
+    setIsFocused(true);
+    const std::int64_t bytes = platform::Storage::fileSize(_soundPath);
+    if (bytes < 0) {
+        debug("QuestionTypeExtend: cannot read the recording " + _soundPath + "; its playback ends at once");
+        onUserPlayComplete();
+        return;
+    }
+    onUserLoadComplete(bytes);
+}
+
+void QuestionTypeExtend::onUserLoadComplete(qint64 byteCount) {
+    // 16000 samples of two bytes a second; the header is counted in.
+    _soundTime = byteCount / 16000.0 * 1000 / 2;
+    if (_userBtn) _userBtn->progress(_soundTime);
+    StateManager::isPracticeEnabled = false;
+    Speech::PlayAudio(_soundPath);
+    armSoundTimeout(_soundTime, &QuestionTypeExtend::onUserPlayComplete);
+}
+
+void QuestionTypeExtend::onUserPlayComplete() {
+    stopSound();
+    _userStatus = USER_STOPED;
+    if (_userBtn) {
+        _userBtn->showPlay();
+        _userBtn->showProAnimation(false, true);
+    }
+    StateManager::isPracticeEnabled = true;
+}
+
+void QuestionTypeExtend::pauseUserSound() {
+    cancelSoundTimeout();
+    Speech::StopPlayAudio();
+    if (_userBtn) _userBtn->showPlayGreen();
+}
+
+void QuestionTypeExtend::setIsFocused(bool value) {
+    if (_bg) _bg->setIsFocused(value);
+}
+
+// Recording.
+
+void QuestionTypeExtend::onRecordBtnTouch(platform::TouchEvent& event) {
+    if (!isTap(event.currentTarget(), event) || !StateManager::isPracticeEnabled || _recordDisabled) return;
+    startRecording(true);
+}
+
+void QuestionTypeExtend::disableRecord() {
+    _recordDisabled = true;
+    if (_recordBtn) _recordBtn->setTouchable(false);
+}
+
+void QuestionTypeExtend::startRecording(bool showAnswer) {
+    StateManager::isPracticeEnabled = false;
+    QuestionManager::currentSoundPosition = 0;
+    if (_recordBtn) _recordBtn->setTouchable(false);
+    _recodeDisplay = QuestionManager::replaceOmit(_data->answer);
+    if (_recordStatus != RECORD_STOPED) return;
+    _recordStatus = RECORD_PLAYING;
+    if (showAnswer && _displayTxt)
+        _displayTxt->setText(pageHtml(QuestionManager::replaceAnswer(_data->questionTypeId, _data->answer)));
+    recordSound();
+    if (_recordBtn) {
+        _recordBtn->showPause();
+        _recordBtn->showProgress(_recodeTime);
+    }
+}
+
+void QuestionTypeExtend::recordSound() {
+    _recodeTime = static_cast<double>(SpeechRecording::timeLimit(RECORD_BASE_MS, _recodeDisplay));
+    _recording.start(_recodeDisplay, static_cast<std::int64_t>(_recodeTime));
+}
+
+void QuestionTypeExtend::onTimeout() {
+    _recordStatus = RECORD_STOPED;
+    if (_recordBtn) _recordBtn->setTouchable(!_recordDisabled);
+    Speech::EndRecord();
+}
+
+void QuestionTypeExtend::onRecordScoring() {
+    if (_recordBtn) _recordBtn->showPingfen();
+}
+
+void QuestionTypeExtend::onRecordFinished(const SpeechResult& result) {
+    updateRecordText();
+    if (_recordBtn) _recordBtn->showFinish();
+    if (_userBtn) _userBtn->setVisible(true);
+    const int score = result.status == SpeechResult::Status::Done ? result.score : 0;
+    showRecordScore(score, result);
+    const int questionId = _data->questionId;
+    _messager->dispatchEvent(PracticeEvent(PracticeEvent::RECORD_COMPLETE,
+                                           QVariantMap{{"idx", _idx}, {"id", questionId}, {"score", score}}));
+    onTimeout();
+    StateManager::isPracticeEnabled = true;
+    UiManager::getAudioTip(result.name, score, _idx, questionId);
+}
+
+void QuestionTypeExtend::onOriginalSoundComplete(const BusEvent& event) {
+    if (event.data.toMap().value("idx").toInt() != _currentQuestionIndex) return;
+    if (_originalBtn && _originalBtn->_picToAnimation && _originalBtn->_picToAnimation->_sp)
+        _originalBtn->_picToAnimation->_sp->setVisible(false);
+}
+
+QString QuestionTypeExtend::getColorSentence(const SpeechResult& result) const {
+    return SpeechText::colorSentence(QuestionManager::replaceOmit(_data->answer), result);
+}
+
+int QuestionTypeExtend::getScore(const QString& result) {
+    return SpeechText::read(result).score;
+}
+
+QString QuestionTypeExtend::pageHtml(const QString& text, const QString& sizeClass) {
+    QString body = text.toHtmlEscaped();
+    body.replace(QStringLiteral("\\n"), QStringLiteral("<br/>")).replace('|', '/');
+    return QStringLiteral("<span class='fontname'><span class='black'><span class='%1'>").arg(sizeClass) +
+           body + QStringLiteral("</span></span></span>");
+}
+
+// Pictures and option touches.
+
+void QuestionTypeExtend::loadImage(const QString& url, int, double x, double y, double width, double height,
+                                   const QString& name, bool touchable, platform::DisplayObject* container) {
+    platform::DisplayObject* target = container ? container : _container;
+    if (container && container != _container) _parentContainer = container;
+    loadPicture(url, target, [this, x, y, width, height, name, touchable](platform::ImageLoader& picture) {
+        const double ownWidth = picture.image()->width();
+        const double ownHeight = picture.image()->height();
+        double w = width;
+        double h = height;
+        if (w < 0 && h >= 0) w = ownHeight > 0 ? h * ownWidth / ownHeight : 0;
+        if (h < 0 && w >= 0) h = ownWidth > 0 ? w * ownHeight / ownWidth : 0;
+        if (w >= 0) picture.setWidth(w);
+        if (h >= 0) picture.setHeight(h);
+        picture.setPosition(x, y);
+        picture.setName(name);
+        if (touchable) addImageTouch(&picture);
+    });
+}
+
+void QuestionTypeExtend::loadPicture(const QString& url, platform::DisplayObject* container,
+                                     std::function<void(platform::ImageLoader&)> onLoaded) {
+    ++QuestionManager::totalImageCount;
+    const std::optional<QString> path = QuestionData::getContentPath(StateManager::unitId, url);
+    if (!container || !path) {
+        --QuestionManager::totalImageCount;
+        return;
+    }
+    auto* loader = container->addChild(new platform::ImageLoader());
+    loader->setVisible(false);
+    loader->setTouchable(false);
+    loader->onError([container](platform::ImageLoader& failed, const QString&) {
+        --QuestionManager::totalImageCount;
+        container->removeChild(&failed);
+    });
+    loader->onComplete([onLoaded = std::move(onLoaded)](platform::ImageLoader& done) {
+        done.setVisible(true);
+        done.setTouchable(true);
+        onLoaded(done);
+        --QuestionManager::totalImageCount;
+    });
+    loader->load(*path);
+}
+
+void QuestionTypeExtend::addImageTouch(platform::DisplayObject* element) {
+    if (!element || _imageTouches.contains(element)) return;
+    _imageTouches.insert(element, element->addTouchListener(
+                                      [this](platform::TouchEvent& event) { onImageTouchHandler(event); }));
+}
+
+void QuestionTypeExtend::removeAllEvents() {
+    if (!_container) return;
+    for (int i = 0; i < _container->numChildren(); ++i) {
+        platform::DisplayObject* child = _container->childAt(i);
+        if (!namesOption(child->name())) continue;
+        const auto found = _imageTouches.find(child);
+        if (found == _imageTouches.end()) continue;
+        child->removeTouchListener(found.value());
+        _imageTouches.erase(found);
+    }
+}
+
+void QuestionTypeExtend::showLastFinishDetail() {
+    if (QuestionManager::isShowScoreAndTestQuestion) checkAnswer();
+}
+
+std::unique_ptr<platform::DisplayObject> QuestionTypeExtend::makeSectionProgress() const {
+    if (_typeIdx < 0 || _typeIdx >= _questionGroupList.size()) return nullptr;
+    const int count = _questionGroupList.at(_typeIdx).questionCount;
+    if (count <= 1) return nullptr;
+    const QRectF grid(5, 5, 30, 30);
+    int width = (551 - 40 * count) / count;
+    double step = 40 + width;
+    if (width < 4) {
+        // Too many questions for 40-unit gaps: the bars share the row's 511 units instead.
+        step = 511.0 / count;
+        width = std::max(1, static_cast<int>(step * 0.6));
+    }
+    auto strip = std::make_unique<platform::Sprite>();
+    strip->setName("sectionProgress");
+    strip->setTouchable(false);
+    for (int i = 0; i < count; ++i) {
+        auto bar = TextureManager::getScale9Image(
+            i == _idx ? TextureManager::TESSALY_RECT_BLUE_DARK : TextureManager::RECT_GRAY_DARK, grid);
+        bar->setSize(width, 10);
+        bar->setX(45 + i * step);
+        strip->addChild(std::move(bar));
+    }
+    return strip;
+}
+
+// Touch wiring.
+
+void QuestionTypeExtend::listenTouch(platform::DisplayObject* control,
+                                     void (QuestionTypeExtend::*handler)(platform::TouchEvent&)) {
+    if (control)
+        control->addTouchListener([this, handler](platform::TouchEvent& event) { (this->*handler)(event); });
+}
+
+void QuestionTypeExtend::listenOriginalTouch(platform::DisplayObject* control) {
+    listenTouch(control, &QuestionTypeExtend::onOriginalBtnTouch);
+}
+
+void QuestionTypeExtend::listenRecordTouch(platform::DisplayObject* control) {
+    listenTouch(control, &QuestionTypeExtend::onRecordBtnTouch);
+}
+
+void QuestionTypeExtend::listenUserTouch(platform::DisplayObject* control) {
+    listenTouch(control, &QuestionTypeExtend::onUserBtnTouch);
+}
+
+// The player's one completion timer.
+
+void QuestionTypeExtend::armSoundTimeout(double ms, void (QuestionTypeExtend::*handler)()) {
+    platform::WeakRef<QuestionTypeExtend> self(this);
+    const auto delay = static_cast<std::int64_t>(std::max(0.0, std::ceil(ms)));
+    _armedTimeout = platform::Clock::instance().setTimeout(delay, [self, handler] {
+        if (QuestionTypeExtend* owner = self.get(); owner && !owner->isDisposed()) (owner->*handler)();
+    });
+    QuestionScreen::timeoutId = _armedTimeout;
+}
+
+void QuestionTypeExtend::cancelSoundTimeout() {
+    QuestionScreen::clearSoundTimeout();
+}
+
+// Deactivation and activation reach only an object that has a question-sound button.
+
+void QuestionTypeExtend::onQuestionScreenDeactivate() {
+    if (_originalBtn) functionPauseSound();
+}
+
+void QuestionTypeExtend::onQuestionScreenActivate() {
+    if (_originalBtn) functionResumeSound();
+}
+
+void QuestionTypeExtend::dispose() {
+    if (_armedTimeout) platform::Clock::instance().cancel(_armedTimeout);
+    _armedTimeout = 0;
+    _recording.stop();
+    _bus.clear();
+    _imageTouches.clear();
+    _container = nullptr;
+    _parentContainer = nullptr;
+    _bg = nullptr;
+    _displayTxt = nullptr;
+    _originalBtn = nullptr;
+    _recordBtn = nullptr;
+    _userBtn = nullptr;
+    Sprite::dispose();
+}
+
+}  // namespace app

@@ -1,0 +1,134 @@
+#include "view/question/questiontype/QuestionType1001.h"
+
+#include "platform/display/TextField.h"
+#include "platform/ui/ScrollContainer.h"
+
+#include "event/QuestionEvent.h"
+#include "manager/QuestionManager.h"
+#include "manager/UiManager.h"
+#include "model/question/Params.h"
+#include "view/question/Enum/EnumOptionButtonType.h"
+#include "view/question/QuestionBg.h"
+#include "view/question/questiontype/element/OptionButtonItem.h"
+
+namespace app {
+
+namespace {
+constexpr double kQuestionWrap = 510;
+constexpr double kOptionWrap = 420;
+constexpr double kOptionX = 120;
+constexpr double kBadgeX = 40;
+constexpr double kPictureStep = 210;
+
+double bottomOf(const platform::DisplayObject* object) {
+    return object->y() + object->height();
+}
+}  // namespace
+
+QuestionType1001::QuestionType1001(QList<QuestionGroup> sections, int typeIdx, int idx,
+                                   int currentQuestionIndex)
+    : QuestionTypeExtend(std::move(sections), typeIdx, idx, currentQuestionIndex) {}
+
+QString QuestionType1001::letter(int option) const {
+    return QuestionManager::NumtoLetter(option + 1);
+}
+
+OptionButtonItem* QuestionType1001::badge(const QString& letter) const {
+    if (!_container || letter.isEmpty()) return nullptr;
+    return dynamic_cast<OptionButtonItem*>(
+        _container->childByName(OPTIONBUTTON_PRE + QString::number(_data->questionId) + '_' + letter));
+}
+
+void QuestionType1001::onFirstAddedToStage() {
+    _bg = addChild(new QuestionBg(QuestionManager::containerHeightWithOutBottomBar));
+    auto area = std::make_unique<platform::ScrollContainer>(560, _bg->height() - 60);
+    area->setY(50);
+    area->setHorizontalScrollEnabled(false);
+    _container = addChild(std::move(area));
+    if (auto progress = makeSectionProgress()) _container->addChild(std::move(progress));
+
+    auto question = UiManager::getTextField(pageHtml(_data->question), 45, 20, kQuestionWrap, 0, {}, {},
+                                            false, true, true);
+    question->setTouchable(false);
+    platform::TextField* questionTxt = _container->addChild(std::move(question));
+    const double firstTop = bottomOf(questionTxt) + 30;
+
+    const QString id = QString::number(_data->questionId);
+    const QStringList& options = _data->distracters;
+    const bool pictures = !options.isEmpty() && QuestionManager::hasImage(options.first());
+    double badgeY = firstTop;
+    for (int i = 0; i < options.size(); ++i) {
+        const QString l = letter(i);
+        if (pictures) {
+            const double top = firstTop + kPictureStep * i;
+            loadImage(options.at(i), i, kOptionX, top, _imageWidth, _imageWidth,
+                      OPTIONIMAGE_PRE + id + '_' + l, true);
+            badgeY = top + 20;
+        }
+        auto* button = _container->addChild(
+            new OptionButtonItem(EnumOptionButtonType::UNSELECTED, l, _data->isTFQuestion));
+        button->setName(OPTIONBUTTON_PRE + id + '_' + l);
+        button->setPosition(kBadgeX, badgeY);
+        addImageTouch(button);
+        if (pictures) continue;
+        auto text = UiManager::getTextField(pageHtml(options.at(i)), kOptionX, badgeY + 10, kOptionWrap, 0,
+                                            {}, {}, false, true, true);
+        text->setName(OPTIONTXT_PRE + id + '_' + l);
+        _previewTxt = _container->addChild(std::move(text));
+        addImageTouch(_previewTxt);
+        badgeY = bottomOf(_previewTxt) + 60;
+    }
+    restoreAnswer();
+}
+
+void QuestionType1001::onImageTouchHandler(platform::TouchEvent& event) {
+    platform::DisplayObject* element = event.currentTarget();
+    if (!isTap(element, event)) return;
+    const QString name = element->name();
+    if (!name.contains(OPTIONBUTTON_PRE) && !name.contains(OPTIONIMAGE_PRE) && !name.contains(OPTIONTXT_PRE))
+        return;
+    const QStringList parts = name.split('_');
+    if (parts.size() < 3) return;
+    const QString chosen = parts.at(2);
+    for (int i = 0; i < _container->numChildren(); ++i) {
+        auto* each = dynamic_cast<OptionButtonItem*>(_container->childAt(i));
+        if (!each) continue;
+        each->showOptionButton(each->name().section('_', 2) == chosen ? EnumOptionButtonType::SELECTED
+                                                                      : EnumOptionButtonType::UNSELECTED);
+    }
+    Params params;
+    params.currentQuestionIndex = _currentQuestionIndex;
+    params.questionId = parts.at(1).toInt();
+    params.userAnswer = chosen;
+    params.typeIdx = _typeIdx;
+    params.idx = _idx;
+    _messager->dispatchEvent(
+        QuestionEvent(QuestionEvent::QEUSTIONTYPE_1001_CLICK, QVariant::fromValue(params)));
+}
+
+void QuestionType1001::checkAnswer() {
+    for (int i = 0; i < _data->distracters.size(); ++i) {
+        const QString l = letter(i);
+        if (OptionButtonItem* each = badge(l))
+            each->showOptionButton(l == _data->answer ? EnumOptionButtonType::CORRECT
+                                                      : EnumOptionButtonType::UNSELECTED);
+    }
+    if (_data->userAnswer != _data->answer)
+        if (OptionButtonItem* wrong = badge(_data->userAnswer))
+            wrong->showOptionButton(EnumOptionButtonType::WRONG);
+    removeAllEvents();
+}
+
+void QuestionType1001::restoreAnswer() {
+    if (!QuestionManager::isContinueDoingTest) return;
+    if (OptionButtonItem* chosen = badge(_data->userAnswer))
+        chosen->showOptionButton(EnumOptionButtonType::SELECTED);
+    showLastFinishDetail();
+}
+
+void QuestionType1001::dispose() {
+    _previewTxt = nullptr;
+    QuestionTypeExtend::dispose();
+}
+
+}  // namespace app
