@@ -1,6 +1,9 @@
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "platform/net/AmfCodec.h"
 #include "platform/net/AmfValue.h"
@@ -337,6 +340,57 @@ TEST(AmfCodecTest, DeepNestingIsRefused) {
     auto decoded = AmfCodec::decodeAmf3(bytes);
     EXPECT_FALSE(decoded.ok());
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Each array claims about as many items as bytes are left, which passes the length check at every
+// level; room held for the claimed items at each level would grow the memory with the depth.
+TEST(AmfCodecTest, NestedClaimedLengthsNeedNoMemoryBeyondTheInput) {
+    constexpr qsizetype kSize = 4 << 20;
+    auto amf3Arrays = [] {
+        QByteArray bytes;
+        while (bytes.size() < 300 * 6) {
+            // array, a 4-byte U29 of (claimed << 1) | 1, no associative part
+            const auto header = (std::uint32_t(kSize - bytes.size() - 6) << 1) | 1;
+            bytes += char(0x09);
+            bytes += char(0x80 | (header >> 22));
+            bytes += char(0x80 | ((header >> 15) & 0x7F));
+            bytes += char(0x80 | ((header >> 8) & 0x7F));
+            bytes += char(header & 0xFF);
+            bytes += char(0x01);
+        }
+        bytes.resize(kSize, char(0x01));
+        return AmfCodec::decodeAmf3(bytes).ok();
+    };
+    auto amf0StrictArrays = [] {
+        QByteArray bytes = hex("00 03 00 00 00 01 00 00 00 00 FF FF FF FF");
+        while (bytes.size() < 300 * 5) {
+            const auto claimed = std::uint32_t(kSize - bytes.size() - 5);
+            bytes += char(0x0A);  // strict array, a 32-bit count
+            for (int shift = 24; shift >= 0; shift -= 8) bytes += char(claimed >> shift);
+        }
+        bytes.resize(kSize, char(0x05));
+        return AmfCodec::decodePacket(bytes).ok();
+    };
+
+    // The address space this process holds now, plus a margin far below what the claims add up to.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
+    const rlim_t held =
+        rlim_t(statm.readAll().split(' ').first().toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    rlimit lowered = saved;
+    lowered.rlim_cur = std::min<rlim_t>(saved.rlim_max, held + (rlim_t(1) << 30));
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &lowered), 0);
+    struct Restore {
+        rlimit limit;
+        ~Restore() { setrlimit(RLIMIT_AS, &limit); }
+    } restore{saved};
+
+    EXPECT_FALSE(amf3Arrays());
+    EXPECT_FALSE(amf0StrictArrays());
+}
+#endif
 
 TEST(AmfCodecTest, BrokenPacketsReportAnError) {
     const char* cases[] = {

@@ -77,4 +77,7 @@ TEST(StateManagerToIntTest, AbsentGivesZeroAndFractionsAreCut) {
     EXPECT_EQ(StateManager::toInt(QVariant(-3.9)), -3);
     EXPECT_EQ(StateManager::toInt(QVariant("12")), 12);
     EXPECT_EQ(StateManager::toInt(QVariant("abc")), 0);
+    EXPECT_EQ(StateManager::toInt(QVariant(1e12)), 0);
+    EXPECT_EQ(StateManager::toInt(QVariant("nan")), 0);
+    EXPECT_EQ(StateManager::toInt(QVariant(2147483647.0)), 2147483647);
 }

@@ -7,12 +7,17 @@
 using namespace app;
 
 namespace {
-QString done(const QList<int>& scores) {
+QString done(const QStringList& scores) {
     QString xml =
         R"(<invoke name="SpAnalyzeOneSentenceDone" returntype="xml"><arguments><number>10</number><array>)";
     for (int i = 0; i < scores.size(); ++i)
         xml += QString(R"(<property id="%1"><number>%2</number></property>)").arg(i).arg(scores[i]);
     return xml + "</array></arguments></invoke>";
+}
+QString done(const QList<int>& scores) {
+    QStringList texts;
+    for (int score : scores) texts << QString::number(score);
+    return done(texts);
 }
 }  // namespace
 
@@ -92,7 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"sevenSevenEight", done({7, 7, 8}), SpeechResult::Status::Done, 73, {7, 7, 8}},
         ResultCase{"tenTen", done({10, 10}), SpeechResult::Status::Done, 100, {10, 10}},
         ResultCase{"clamped", done({12, -3}), SpeechResult::Status::Done, 50, {10, 0}},
-        ResultCase{"emptyArray", done({}), SpeechResult::Status::Done, 0, {}},
+        ResultCase{"clampedBeyondInt",
+                   done(QStringList{"1e10", "-1e10", "nan", "8"}),
+                   SpeechResult::Status::Done,
+                   45,
+                   {10, 0, 0, 8}},
+        ResultCase{"emptyArray", done(QList<int>{}), SpeechResult::Status::Done, 0, {}},
         ResultCase{
             "noArray",
             QString(
@@ -119,11 +129,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SpeechTextTest, MultipleChoiceResultNamesItsAlternative) {
-    const SpeechResult result = SpeechText::read(QString(
-        R"(<invoke name="SpMultiChoiceDone" returntype="xml"><arguments><number>10</number><number>1</number>)"
-        R"(<array><property id="0"><number>6</number></property></array></arguments></invoke>)"));
-    EXPECT_TRUE(result.multipleChoice);
-    EXPECT_EQ(result.alternative, 1);
+    const struct {
+        const char* number;
+        int alternative;
+    } cases[] = {{"1", 1}, {"0", 0}, {"x", -1}, {"1e10", -1}, {"nan", -1}};
+    for (const auto& c : cases) {
+        const SpeechResult result = SpeechText::read(
+            QString(R"(<invoke name="SpMultiChoiceDone" returntype="xml"><arguments><number>10</number>)") +
+            "<number>" + c.number + "</number>" +
+            R"(<array><property id="0"><number>6</number></property></array></arguments></invoke>)");
+        EXPECT_TRUE(result.multipleChoice);
+        EXPECT_EQ(result.alternative, c.alternative) << c.number;
+    }
 }
 
 TEST(SpeechTextTest, WordColoursFollowTheScoreBands) {

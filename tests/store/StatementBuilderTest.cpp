@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -161,4 +162,28 @@ TEST(ObjectToModel, TurnsServerRowsIntoLogRecords) {
     EXPECT_TRUE(std::holds_alternative<SentenceLog>(*DataManager::objectToModel({}, "sentence_log")));
     EXPECT_TRUE(std::holds_alternative<UnitLog>(*DataManager::objectToModel({}, "unit_log")));
     EXPECT_FALSE(DataManager::objectToModel(courseRow, "student").has_value());
+}
+
+TEST(ObjectToModel, ServerTimesThatAreNoNumbersReadAsZero) {
+    struct Case {
+        const char* name;
+        QVariant value;
+        std::int64_t time;
+    } cases[] = {
+        {"text number", "1767225600.9", 1767225600},
+        {"not a number", "soon", 0},
+        {"nan text", "nan", 0},
+        {"infinite text", "inf", 0},
+        {"nan number", std::numeric_limits<double>::quiet_NaN(), 0},
+        {"beyond any time", 1e300, 0},
+        {"missing", QVariant(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<LogRecord> record =
+            DataManager::objectToModel({{"createTime", c.value}, {"syncTime", c.value}}, "unit_log");
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(std::get<UnitLog>(*record).createTime, c.time);
+        EXPECT_EQ(std::get<UnitLog>(*record).syncTime, c.time);
+    }
 }

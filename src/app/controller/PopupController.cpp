@@ -1,7 +1,15 @@
 #include "controller/PopupController.h"
 
+#include <QUrl>
+
+#include "platform/net/HttpDownload.h"
+#include "platform/storage/Storage.h"
+#include "platform/storage/ZipArchive.h"
+
 #include "ane/Network.h"
+#include "event/PopupEvent.h"
 #include "event/ServiceEvent.h"
+#include "manager/DataManager.h"
 #include "manager/PopupManager.h"
 #include "manager/ServiceManager.h"
 #include "manager/StateManager.h"
@@ -9,6 +17,8 @@
 #include "view/element/Popup.h"
 
 namespace app {
+
+PopupController::PopupController() = default;
 
 PopupController::~PopupController() {
     dispose();
@@ -62,13 +72,103 @@ void PopupController::endPasswordCall() {
     if (_passwordPopup.get()) PopupManager::dismissWaitingPopup();
 }
 
-void PopupController::download(Popup*) {
-    debug("download");
+void PopupController::download(Popup* progressPopup) {
+    endDownload();
+    _downloadPopup = progressPopup;
+    // Named from the unit, never from the address, which only fetches.
+    _unitFolder = DataManager::getResourceDir() + DataManager::getUnitResourceDir(StateManager::unitId);
+    _packagePath = _unitFolder + QStringLiteral(".zip");
+    _progressEnded = false;
+    _downloadListeners.listen(ServiceEvent::DOWNLOAD_COMPLETE,
+                              [this](const BusEvent& event) { onDownloadComplete(event); });
+    _downloadCall =
+        ServiceManager::download(StateManager::studentId, StateManager::unitId + StateManager::tempUnitId);
+    if (_downloadCall == 0) {
+        _downloadListeners.unlisten(ServiceEvent::DOWNLOAD_COMPLETE);
+        debug("download: no call was sent");
+    }
 }
 
-void PopupController::stopDownload() {}
+bool PopupController::isDownloading() const {
+    return _downloadCall != 0 || _transfer != nullptr;
+}
+
+void PopupController::onDownloadComplete(const BusEvent& event) {
+    _downloadListeners.unlisten(ServiceEvent::DOWNLOAD_COMPLETE);
+    _downloadCall = 0;
+    parseObject(event.data);
+    const QString url = event.data.toMap().value("results").toMap().value("url").toString();
+    if (url.isEmpty()) {
+        // The progress popup stays at 0 until the pupil cancels.
+        debug("download: the answer holds no url");
+        return;
+    }
+    if (platform::Storage::exists(_packagePath) && !platform::Storage::removeFile(_packagePath))
+        debug("download: cannot delete the older " + _packagePath);
+
+    _transfer = std::make_unique<platform::HttpDownload>(QUrl(url), _packagePath);
+    platform::HttpDownload* transfer = _transfer.get();
+    QObject::connect(transfer, &platform::HttpDownload::progress, transfer,
+                     [this](qint64 received, qint64 total) { onTransferProgress(received, total); });
+    QObject::connect(transfer, &platform::HttpDownload::finished, transfer,
+                     [this](const platform::HttpDownloadResult& result) { onTransferFinished(result); });
+    transfer->start();
+}
+
+void PopupController::onTransferProgress(qint64 received, qint64 total) {
+    if (_progressEnded) return;
+    const int percent = total > 0 ? static_cast<int>(received * 100 / total) : 0;
+    if (Popup* popup = _downloadPopup.get()) popup->updateProgress(percent);
+    _progressEnded = total > 0 ? received >= total : received > 0;
+}
+
+void PopupController::onTransferFinished(const platform::HttpDownloadResult& result) {
+    // finished comes last: the handle may go, once this handler has returned.
+    if (_transfer) _transfer.release()->deleteLater();
+    if (!result.ok()) {
+        failDownload("download: the transfer failed: " + result.error);
+        return;
+    }
+    if (Popup* popup = _downloadPopup.get()) popup->updateProgress(100);
+    const platform::ZipArchive::Result unpacked = platform::ZipArchive::unpack(_packagePath, _unitFolder);
+    if (!platform::Storage::removeFile(_packagePath)) debug("download: cannot delete " + _packagePath);
+    if (!unpacked.ok()) {
+        failDownload("download: unpacking failed: " + unpacked.message);
+        return;
+    }
+    debug("download: unpacked " + _unitFolder);
+    // The success popup lies over the progress popup; closing it hides the layer with both.
+    _downloadPopup = nullptr;
+    Messager::getInstance().dispatchEvent(PopupEvent(PopupEvent::DOWNLOAD_UNZIP_COMPLETE));
+    PopupManager::ShowDownloadSuccessPopup();
+}
+
+void PopupController::failDownload(const QString& why) {
+    debug(why);
+    if (Popup* popup = _downloadPopup.get()) PopupManager::closePopup(popup);
+    _downloadPopup = nullptr;
+    PopupManager::showDowloadFailurePopup();
+}
+
+void PopupController::stopDownload() {
+    if (_downloadCall) debug("download: cancelled before the package address came");
+    if (_transfer) debug("download: cancelled during the transfer");
+    endDownload();
+}
+
+void PopupController::endDownload() {
+    _downloadListeners.unlisten(ServiceEvent::DOWNLOAD_COMPLETE);
+    if (_downloadCall) ServiceManager::closeCall(_downloadCall);
+    _downloadCall = 0;
+    if (_transfer) {
+        _transfer->cancel();
+        _transfer.reset();
+    }
+    _downloadPopup = nullptr;
+}
 
 void PopupController::dispose() {
+    endDownload();
     _passwordWatch.stop();
     _passwordListeners.clear();
     _passwordPopup = nullptr;

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "platform/display/WeakRef.h"
 #include "platform/time/Clock.h"
 
 #include "controller/ControllerBase.h"
 #include "events/Messager.h"
+
+namespace platform {
+class HttpDownload;
+struct HttpDownloadResult;
+}  // namespace platform
 
 namespace app {
 
@@ -16,17 +23,21 @@ class Popup;
 // the password form and runs the content download of the progress popup.
 class PopupController final : public ControllerBase {
 public:
-    PopupController() = default;
+    PopupController();
     ~PopupController() override;
 
     // Sends the change the form holds, behind the waiting popup. Success closes the form and shows
     // "修改密码成功"; a rejection writes its text into the form; a fault leaves the form as it was.
     void resetPassword(Popup* popup);
 
-    // Content download. The progress popup may close while the transfer runs, so keep it as a
-    // platform::WeakRef<Popup>, never as a plain pointer.
+    // Content download of the current unit: asks the service for the package address, fetches the
+    // package into resource/ with its progress in the popup, unpacks it into the unit folder and
+    // announces "downloadUnzipComplete". A new download replaces a running one.
     void download(Popup* progressPopup);
+    // The progress popup's cancel: before the address arrives the call is dropped, during the transfer
+    // the transfer; nothing is then written, unpacked or announced.
     void stopDownload();
+    bool isDownloading() const;
 
     void dispose() override;
 
@@ -40,7 +51,21 @@ private:
     platform::Timer _passwordWatch;  // notices a call that ended without an answer (a fault)
     BusListeners _passwordListeners;
 
-    // Content download: the kept progress popup, the package path and the running transfer.
+    // Content download.
+    void onDownloadComplete(const BusEvent& event);
+    void onTransferProgress(qint64 received, qint64 total);
+    void onTransferFinished(const platform::HttpDownloadResult& result);
+    void failDownload(const QString& why);
+    void endDownload();
+
+    // The progress popup may close while the transfer runs, so it is held weakly.
+    platform::WeakRef<Popup> _downloadPopup;
+    std::uint64_t _downloadCall = 0;
+    std::unique_ptr<platform::HttpDownload> _transfer;
+    QString _unitFolder;   // resource/ + the unit folder name, fixed when the download starts
+    QString _packagePath;  // the same with ".zip"
+    bool _progressEnded = false;
+    BusListeners _downloadListeners;
 };
 
 }  // namespace app

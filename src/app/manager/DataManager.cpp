@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <cmath>
 
 #include "platform/storage/Database.h"
 #include "platform/storage/Storage.h"
@@ -38,6 +39,8 @@ Record recordFromRow(const QVariantMap& row) {
         } else if (field.time) {
             bool ok = false;
             const double number = value.toDouble(&ok);
+            // "nan", "inf" and numbers past any time read as numbers but are none.
+            ok = ok && std::isfinite(number) && std::abs(number) < 9.0e18;
             record.*field.time = ok ? static_cast<std::int64_t>(number) : 0;
         } else if (field.text && value.isValid() && !value.isNull()) {
             record.*field.text = value.toString();

@@ -6,7 +6,9 @@
 
 #include "manager/UiManager.h"
 #include "util/Util.h"
+#include "view/BookScreen.h"
 #include "view/QuestionScreen.h"
+#include "view/UnitScreen.h"
 
 namespace app {
 
@@ -16,6 +18,8 @@ platform::WeakRef<platform::ScreenNavigator> g_navigator;
 
 // Screens register here in the order of the id table; an id whose screen is not built stays out.
 void registerScreens() {
+    ScreenManager::addScreen(ScreenManager::BOOK_SCREEN, [] { return std::make_unique<BookScreen>(); });
+    ScreenManager::addScreen(ScreenManager::UNIT_SCREEN, [] { return std::make_unique<UnitScreen>(); });
     ScreenManager::addScreen(ScreenManager::QUESTION_SCREEN,
                              [] { return std::make_unique<QuestionScreen>(); });
 }

@@ -1,6 +1,7 @@
 #include "manager/StateManager.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/storage/KeyValueStore.h"
 
@@ -26,8 +27,11 @@ int StateManager::toInt(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return 0;
     bool ok = false;
     double number = value.toDouble(&ok);
+    // A value no 32-bit field can hold reads as no value, not as whatever the cast would give.
     if (!ok || !std::isfinite(number)) return 0;
-    return static_cast<int>(std::trunc(number));
+    const double cut = std::trunc(number);
+    if (cut > std::numeric_limits<int>::max() || cut < std::numeric_limits<int>::min()) return 0;
+    return static_cast<int>(cut);
 }
 
 int StateManager::provinceId() { return readInt("Cookie_provinceId"); }

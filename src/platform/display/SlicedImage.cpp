@@ -1,6 +1,7 @@
 #include "platform/display/SlicedImage.h"
 
 #include <QPainter>
+#include <cmath>
 
 namespace platform {
 
@@ -23,7 +24,22 @@ void SlicedImage::paintContent(QPainter& painter) {
         _region.draw(painter, contentRect());
         return;
     }
-    for (const Slice& slice : slices()) _region.draw(painter, slice.target, slice.source);
+    // At a fractional scale neighbouring slices would meet on half pixels and leave faint seams;
+    // snap their edges to device pixels so they tile exactly.
+    const QTransform world = painter.worldTransform();
+    if (world.type() > QTransform::TxScale) {
+        for (const Slice& slice : slices()) _region.draw(painter, slice.target, slice.source);
+        return;
+    }
+    painter.save();
+    painter.resetTransform();
+    for (const Slice& slice : slices()) {
+        const QRectF device = world.mapRect(slice.target);
+        const QRectF snapped(QPointF(std::round(device.left()), std::round(device.top())),
+                             QPointF(std::round(device.right()), std::round(device.bottom())));
+        _region.draw(painter, snapped, slice.source);
+    }
+    painter.restore();
 }
 
 }  // namespace platform

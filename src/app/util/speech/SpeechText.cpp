@@ -11,8 +11,9 @@ namespace {
 int wordScoreOf(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    if (!ok) return 0;
-    return std::clamp(static_cast<int>(value), 0, 10);
+    // Clamped before the cast: "nan" and numbers beyond int have no int value.
+    if (!ok || !(value > 0)) return 0;
+    return static_cast<int>(std::min(value, 10.0));
 }
 
 QString rootName(const QString& text) {
@@ -135,7 +136,7 @@ SpeechResult SpeechText::read(const std::optional<QString>& text) {
     if (result.multipleChoice && numbers.size() >= 2) {
         bool ok = false;
         const double index = numbers[1].toDouble(&ok);
-        result.alternative = ok ? static_cast<int>(index) : -1;
+        result.alternative = ok && index > -1 && index < 1e9 ? static_cast<int>(index) : -1;
     }
     int sum = 0;
     for (int score : wordScores) sum += score;

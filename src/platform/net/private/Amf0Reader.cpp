@@ -143,8 +143,8 @@ bool Amf0Reader::read(AmfValue& out, int depth) {
                 return _in.fail(QStringLiteral("array length %1 exceeds the input").arg(count));
             const std::size_t slot = _objects.size();
             _objects.emplace_back();
+            // Grown as items arrive: room for a claimed count at every level of nesting would add up.
             AmfValue::List dense;
-            dense.reserve(count);
             for (std::uint32_t i = 0; i < count; ++i) {
                 AmfValue item;
                 if (!read(item, depth + 1)) return false;

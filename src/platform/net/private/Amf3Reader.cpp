@@ -109,8 +109,8 @@ bool Amf3Reader::readArray(AmfValue& out, int depth) {
     // Every value takes at least one byte: a longer count cannot be real.
     if (count > static_cast<std::uint64_t>(_in.remaining()))
         return _in.fail(QStringLiteral("array length %1 exceeds the input").arg(count));
+    // Grown as items arrive: room for a claimed count at every level of nesting would add up.
     AmfValue::List dense;
-    dense.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         AmfValue item;
         if (!read(item, depth + 1)) return false;

@@ -1,0 +1,89 @@
+#include "data/CourseData.h"
+
+#include <QXmlStreamReader>
+
+#include "platform/storage/Storage.h"
+
+#include "data/CourseLogData.h"
+#include "data/QuestionData.h"
+#include "manager/StateManager.h"
+#include "util/Util.h"
+
+namespace app {
+
+std::optional<QList<CourseData::Item>> CourseData::readItems(int unitId, const QString& relative) {
+    const std::optional<QString> path = QuestionData::getContentPath(unitId, relative);
+    if (!path) return std::nullopt;
+    const std::optional<QByteArray> bytes = platform::Storage::readAll(*path);
+    if (!bytes) {
+        debug("CourseData: cannot read " + *path);
+        return std::nullopt;
+    }
+    QList<Item> items;
+    QXmlStreamReader xml(QString::fromUtf8(*bytes));
+    if (xml.readNextStartElement()) {
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("item")) {
+                Item item;
+                for (const QXmlStreamAttribute& attribute : xml.attributes())
+                    item.insert(attribute.name().toString(), attribute.value().toString());
+                items.append(item);
+            }
+            xml.skipCurrentElement();
+        }
+    }
+    if (xml.hasError()) {
+        debug("CourseData: " + *path + " is not well-formed XML: " + xml.errorString());
+        return std::nullopt;
+    }
+    return items;
+}
+
+std::optional<QList<CourseData::Course>> CourseData::readCourses(int unitId) {
+    const std::optional<QList<Item>> items = readItems(unitId, QStringLiteral("map.xml"));
+    if (!items) return std::nullopt;
+    QList<Course> courses;
+    for (const Item& item : *items) {
+        // Tests share the file; they are the items that name a test file.
+        if (!item.value("url").trimmed().isEmpty()) continue;
+        Course course;
+        course.id = item.value("id");
+        course.file = item.value("file");
+        course.name = item.value("name");
+        course.page = item.value("page");
+        course.cover = item.value("cover");
+        courses.append(course);
+    }
+    return courses;
+}
+
+std::optional<QList<CourseData::Course>> CourseData::getCourseList(int, int, int unitId) const {
+    std::optional<QList<Course>> courses = readCourses(unitId);
+    if (!courses) return std::nullopt;
+    const Rows logs = CourseLogData().getCourseLogList(unitId).value_or(Rows());
+    for (Course& course : *courses) {
+        bool isNumber = false;
+        const int id = course.id.trimmed().toInt(&isNumber);
+        if (!isNumber) continue;
+        for (const Row& log : logs) {
+            if (StateManager::toInt(log.value("courseId")) != id) continue;
+            course.progress = StateManager::toInt(log.value("progress"));
+            course.listen = StateManager::toInt(log.value("listen"));
+            course.record = StateManager::toInt(log.value("record"));
+            course.score = StateManager::toInt(log.value("score"));
+            break;
+        }
+    }
+    return courses;
+}
+
+std::optional<CourseData::Course> CourseData::getCourse(int, int, int unitId, int courseId,
+                                                        const std::optional<QList<QVariantMap>>&) const {
+    const std::optional<QList<Course>> courses = readCourses(unitId);
+    if (!courses) return std::nullopt;
+    for (const Course& course : *courses)
+        if (course.id.trimmed() == QString::number(courseId)) return course;
+    return std::nullopt;
+}
+
+}  // namespace app

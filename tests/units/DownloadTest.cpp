@@ -1,0 +1,243 @@
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "AppFixture.h"
+#include "ZipBuilder.h"
+#include "controller/PopupController.h"
+#include "event/PopupEvent.h"
+#include "event/ServiceEvent.h"
+#include "events/Messager.h"
+#include "view/element/ProgressBar.h"
+
+using namespace app;
+
+namespace {
+const QString kUnit1 = QStringLiteral("curriculum_12_book_81_exercise_unit_1");
+const QString kUnit2 = QStringLiteral("curriculum_12_book_81_exercise_unit_2");
+const QString kProgressText = QStringLiteral("正在下载课程...");
+const QString kFailureText = QStringLiteral("网络超时，请重新下载！");
+const QString kSuccessText = QStringLiteral("下载完成！");
+
+int progressOf(Popup* popup) {
+    return popup && popup->progressBar() ? popup->progressBar()->progress() : -1;
+}
+}  // namespace
+
+class DownloadTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        _bus.listen(PopupEvent::DOWNLOAD_UNZIP_COMPLETE, [this](const BusEvent&) { ++_announced; });
+    }
+
+    // The offer's "下载", as the unit list shows it.
+    void startDownload() {
+        PopupManager::showDownloadPopup();
+        ASSERT_TRUE(tapPopupButton("下载"));
+        ASSERT_EQ(popupMessages(), QStringList{kProgressText});
+        _progress = topPopup();
+    }
+
+    bool downloading() const { return PopupManager::controller()->isDownloading(); }
+    bool settled() {
+        return pumpUntil([this] { return !downloading(); });
+    }
+
+    // Nothing of the unit is left in storage: no package, no folder, no half-unpacked folder.
+    void expectNothingStored() {
+        EXPECT_EQ(resourceEntries(), QStringList()) << resourceEntries().join(", ").toStdString();
+    }
+
+    BusListeners _bus;
+    int _announced = 0;
+    Popup* _progress = nullptr;
+};
+
+TEST_F(DownloadTest, DownloadsWithProgressUnpacksIntoTheUnitFolderAndAnnounces) {
+    serve(kUnit1);
+    startDownload();
+    QList<int> seen;
+    pumpUntil([&] {
+        const int value = progressOf(popups().isEmpty() ? nullptr : popups().first());
+        if (value >= 0 && (seen.isEmpty() || seen.last() != value)) seen << value;
+        return !downloading();
+    });
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.last(), 100);
+
+    EXPECT_EQ(_announced, 1);
+    EXPECT_EQ(popupMessages(), (QStringList{kProgressText, kSuccessText}));
+    EXPECT_EQ(resourceEntries(), QStringList{kUnit1});  // the package is gone
+    EXPECT_TRUE(platform::Storage::exists(unitFolder(1) + "/map.xml"));
+    EXPECT_TRUE(platform::Storage::exists(unitFolder(1) + "/sound/s1011.mp3"));
+    EXPECT_TRUE(platform::Storage::isDirectory(unitFolder(1) + "/section"));
+
+    ASSERT_TRUE(tapPopupButton("确定"));
+    EXPECT_TRUE(popups().isEmpty());  // the success popup takes the progress popup with it
+}
+
+struct FailureCase {
+    const char* name;
+    const char* fault;  // the kind of a /packages fault; empty for none
+    bool hostilePackage;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DownloadFailureTest : public DownloadTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// Every failed download ends in the failure popup and leaves nothing of the unit behind.
+TEST_P(DownloadFailureTest, ShowsTheFailurePopupAndLeavesNothing) {
+    const FailureCase& c = GetParam();
+    if (c.hostilePackage) {
+        const QString hostile = _packages.path() + "/hostile.zip";
+        ASSERT_TRUE(ZipBuilder().file("map.xml", "<map/>").file("../../escape.txt", "evil").write(hostile));
+        serve(kUnit1, hostile);
+    } else {
+        serve(kUnit1);
+    }
+    if (*c.fault) {
+        ASSERT_TRUE(_gateway->scriptFault({{"operation", "/packages"}, {"kind", c.fault}}));
+    }
+    // An older package file of that name goes before the transfer.
+    ASSERT_TRUE(platform::Storage::writeAll(resourcePath(kUnit1 + ".zip"), "an older package"));
+
+    startDownload();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(popupMessages(), QStringList{kFailureText});
+    EXPECT_EQ(_announced, 0);
+    expectNothingStored();
+    EXPECT_FALSE(platform::Storage::exists(_app->root() + "/storage/escape.txt"));
+    EXPECT_FALSE(platform::Storage::exists(_app->root() + "/escape.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DownloadFailureTest,
+                         ::testing::Values(FailureCase{"BadStatus", "http500", false},
+                                           FailureCase{"CorruptZip", "garbage", false},
+                                           FailureCase{"HostileEntry", "", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadTest, ATransferThatBreaksOffFails) {
+    serve(kUnit1);
+    ASSERT_TRUE(_gateway->scriptFault({{"operation", "/packages"}, {"kind", "stall"}}));
+    startDownload();
+    ASSERT_TRUE(pumpUntil([this] { return progressOf(_progress) > 0; }));
+    _gateway.reset();  // the connection drops half way
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(popupMessages(), QStringList{kFailureText});
+    EXPECT_EQ(_announced, 0);
+    expectNothingStored();
+}
+
+TEST_F(DownloadTest, ACancelBeforeTheAddressDropsTheLateAddress) {
+    serve(kUnit1);
+    ASSERT_TRUE(
+        _gateway->scriptFault({{"operation", "Orvane.download"}, {"kind", "delay"}, {"delay_ms", 300}}));
+    startDownload();
+    ASSERT_TRUE(tapPopupButton("取消"));
+    EXPECT_FALSE(downloading());
+    EXPECT_TRUE(popups().isEmpty());
+    pumpFor(800);  // the delayed answer comes and is dropped
+    EXPECT_TRUE(popups().isEmpty());
+    EXPECT_EQ(_announced, 0);
+    expectNothingStored();
+}
+
+TEST_F(DownloadTest, ACancelDuringTheTransferStopsItAndWritesNothing) {
+    serve(kUnit1);
+    ASSERT_TRUE(_gateway->scriptFault({{"operation", "/packages"}, {"kind", "stall"}}));
+    startDownload();
+    // The gateway sends half the package and holds: the popup shows the share received.
+    ASSERT_TRUE(pumpUntil([this] { return progressOf(_progress) >= 45; }));
+    pumpFor(100);
+    EXPECT_LE(progressOf(_progress), 55);
+    ASSERT_TRUE(tapPopupButton("取消"));
+    EXPECT_FALSE(downloading());
+    EXPECT_TRUE(popups().isEmpty());
+    pumpFor(300);
+    EXPECT_TRUE(popups().isEmpty());
+    EXPECT_EQ(_announced, 0);
+    expectNothingStored();
+}
+
+TEST_F(DownloadTest, AnAnswerWithoutAnAddressLeavesTheProgressAtZeroUntilCancel) {
+    ASSERT_TRUE(_gateway->scriptFault(
+        {{"operation", "Orvane.download"}, {"kind", "err_no"}, {"err_no", 404}, {"err_msg", "no package"}}));
+    startDownload();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(popupMessages(), QStringList{kProgressText});
+    EXPECT_EQ(progressOf(_progress), 0);
+    ASSERT_TRUE(tapPopupButton("取消"));
+    EXPECT_TRUE(popups().isEmpty());
+    expectNothingStored();
+}
+
+// The package and the folder take the unit's folder name; the address only fetches, and only over http.
+TEST_F(DownloadTest, TheNamesComeFromTheUnitAndOnlyHttpAddressesAreFollowed) {
+    serve(kUnit2);
+    const struct {
+        QString url;
+        bool unpacks;
+    } cases[] = {
+        {_gateway->baseUrl() + "/packages/" + kUnit2 + ".zip?token=abc", true},
+        {"file://" + samplePackageFile(kUnit1), false},
+        {"ftp://127.0.0.1/" + kUnit1 + ".zip", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        platform::Storage::removeRecursive(unitFolder(1));
+        ASSERT_TRUE(_gateway->scriptFault(
+            {{"operation", "Orvane.download"}, {"kind", "delay"}, {"delay_ms", 200}, {"count", 1}}));
+        startDownload();
+        QVariantMap results{{"url", c.url}};
+        Messager::getInstance().dispatchEvent(
+            ServiceEvent(ServiceEvent::DOWNLOAD_COMPLETE, QVariantMap{{"err_no", 0}, {"results", results}}));
+        ASSERT_TRUE(settled());
+        if (c.unpacks) {
+            EXPECT_EQ(resourceEntries(), QStringList{kUnit1});
+            EXPECT_TRUE(platform::Storage::exists(unitFolder(1) + "/201.xml"));  // unit 2's course
+        } else {
+            EXPECT_EQ(popupMessages(), QStringList{kFailureText});
+            expectNothingStored();
+        }
+        PopupManager::closeAllPopups();
+        pumpUntil([] { return ServiceManager::openCallCount() == 0; });
+    }
+}
+
+// A server that gives no size: the popup shows 0 throughout the transfer and 100 at its end.
+TEST_F(DownloadTest, WithoutATotalSizeTheProgressStaysAtZeroUntilTheEnd) {
+    const QByteArray package = *platform::Storage::readAll(samplePackageFile(kUnit1));
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &package] {
+            socket->readAll();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nConnection: close\r\n\r\n");
+            for (qsizetype at = 0; at < package.size(); at += 8192) socket->write(package.mid(at, 8192));
+            socket->disconnectFromHost();
+        });
+    });
+    ASSERT_TRUE(_gateway->scriptFault(
+        {{"operation", "Orvane.download"}, {"kind", "delay"}, {"delay_ms", 200}, {"count", 1}}));
+    startDownload();
+    const QString url = QStringLiteral("http://127.0.0.1:%1/%2.zip").arg(server.serverPort()).arg(kUnit1);
+    Messager::getInstance().dispatchEvent(ServiceEvent(
+        ServiceEvent::DOWNLOAD_COMPLETE, QVariantMap{{"err_no", 0}, {"results", QVariantMap{{"url", url}}}}));
+    QList<int> seen;
+    pumpUntil([&] {
+        const int value = progressOf(_progress);
+        if (downloading()) seen << value;
+        return !downloading();
+    });
+    EXPECT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.count(0), seen.size());
+    EXPECT_EQ(progressOf(popups().value(0)), 100);
+    EXPECT_EQ(_announced, 1);
+    EXPECT_TRUE(platform::Storage::exists(unitFolder(1) + "/map.xml"));
+    pumpUntil([] { return ServiceManager::openCallCount() == 0; });
+}
