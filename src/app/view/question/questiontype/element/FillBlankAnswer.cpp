@@ -20,7 +20,7 @@ constexpr double kAnswerSize = 30;
 constexpr double kAnswerLeading = 10;
 constexpr double kCorrectX = 130;
 constexpr double kTextAnswerHeight = 150;
-constexpr double kUnderlineDrop = 4;  // the underscore just under the typed line
+constexpr double kUnderlineRaise = 6;  // the underscore just under the typed line
 // Typed line breaks and markup brackets never reach the answer.
 const QString kRefused = QStringLiteral("\n\r<>");
 
@@ -98,7 +98,7 @@ void FillBlankAnswer::onFirstAddedToStage() {
     lineFormat.leading = step - rowHeight;
     underlines->setFormat(lineFormat);
     underlines->setText(rows.join('\n'));
-    underlines->setPosition(0, answerTop + step - rowHeight + kUnderlineDrop);
+    underlines->setPosition(0, answerTop + step - rowHeight - kUnderlineRaise);
     platform::TextField* underlined = addChild(std::move(underlines));
     _answer1Txt = addChild(std::move(input));
     _answer1Txt->onChange([this](platform::TextArea&) { onAnswerChange(); });
