@@ -4,7 +4,12 @@
 
 #include "view/question/QuestionTypeEmpty.h"
 #include "view/question/questiontype/QuestionType1001.h"
+#include "view/question/questiontype/QuestionType1002.h"
+#include "view/question/questiontype/QuestionType1003.h"
+#include "view/question/questiontype/QuestionType1005.h"
 #include "view/question/questiontype/QuestionType1006.h"
+#include "view/question/questiontype/QuestionType1007.h"
+#include "view/question/questiontype/QuestionType1008.h"
 #include "view/question/questiontype/QuestionType2001.h"
 
 namespace app {
@@ -22,7 +27,12 @@ QuestionPageFactory::Maker maker() {
 const QHash<int, QuestionPageFactory::Maker>& pageClasses() {
     static const QHash<int, QuestionPageFactory::Maker> classes = {
         {1001, maker<QuestionType1001>()},
+        {1002, maker<QuestionType1002>()},
+        {1003, maker<QuestionType1003>()},
+        {1005, maker<QuestionType1005>()},
         {1006, maker<QuestionType1006>()},
+        {1007, maker<QuestionType1007>()},
+        {1008, maker<QuestionType1008>()},
         {2001, maker<QuestionType2001>()},
     };
     return classes;
