@@ -1,0 +1,138 @@
+#include "view/question/questiontype/QuestionType1005.h"
+
+#include "platform/display/TextField.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ScrollContainer.h"
+
+#include "manager/QuestionManager.h"
+#include "manager/UiManager.h"
+#include "view/question/Enum/EnumOptionButtonType.h"
+#include "view/question/QuestionBg.h"
+#include "view/question/questiontype/element/OptionButtonItem.h"
+#include "view/question/questiontype/element/OptionChoice.h"
+
+namespace app {
+
+namespace {
+constexpr double kAreaWidth = 580;
+constexpr double kQuestionWrap = 510;
+constexpr double kOptionWrap = 420;
+constexpr double kOptionX = 120;
+constexpr double kBadgeX = 40;
+constexpr double kPictureStep = 210;
+
+double bottomOf(const platform::DisplayObject* object) {
+    return object->y() + object->height();
+}
+}  // namespace
+
+QuestionType1005::QuestionType1005(QList<QuestionGroup> sections, int typeIdx, int idx,
+                                   int currentQuestionIndex)
+    : QuestionTypeCommon(std::move(sections), typeIdx, idx, currentQuestionIndex) {}
+
+OptionButtonItem* QuestionType1005::badge(const QString& letter) const {
+    if (!_container || letter.isEmpty()) return nullptr;
+    return dynamic_cast<OptionButtonItem*>(
+        _container->childByName(OPTIONBUTTON_PRE + QString::number(_data->questionId) + '_' + letter));
+}
+
+void QuestionType1005::onFirstAddedToStage() {
+    QuestionTypeCommon::onFirstAddedToStage();
+    _bg = addChild(new QuestionBg(QuestionManager::containerHeightWithBottomBar));
+    _container->setPosition(10, 50);
+    _container->setWidth(kAreaWidth);
+    _container->setHeight(_bg->height() - 60);
+    addChild(_container);  // above the background
+    if (auto progress = makeSectionProgress()) {
+        progress->setY(10);
+        addChild(std::move(progress));
+    }
+
+    if (!QuestionManager::hasImage(_data->question)) {
+        auto text = UiManager::getTextField(pageHtml(_data->question), 45, 40, kQuestionWrap, 0, {}, {},
+                                            false, true, true);
+        text->setTouchable(false);
+        _displayTxt = _container->addChild(std::move(text));
+        showQuestion();
+        return;
+    }
+    file = _data->question;
+    // The options wait for the picture; its count is released only after they are built, so the
+    // player never sees 0 before the option pictures are counted.
+    loadPicture(file, _container, [this](platform::ImageLoader& picture) {
+        const double ownWidth = picture.image()->width();
+        const double ownHeight = picture.image()->height();
+        const double ratio = ownHeight > 0 ? ownWidth / ownHeight : 1;
+        const double width = ratio > 2 ? kAreaWidth - 20 : 1.5 * _imageWidth;
+        const double height = width / ratio;
+        picture.setSize(width, height);
+        picture.setPosition((kAreaWidth - width) / 2 + 10, 20);
+        picture.setTouchable(false);
+        _questionImage = &picture;
+        auto line =
+            UiManager::getTextField({}, 45, 20 + height + 20, kQuestionWrap, 0, {}, {}, false, true, true);
+        line->setTouchable(false);
+        _displayTxt = _container->addChild(std::move(line));
+        showQuestion();
+    });
+}
+
+void QuestionType1005::showQuestion() {
+    const double firstTop = bottomOf(_displayTxt) + 30;
+    const QString id = QString::number(_data->questionId);
+    const QStringList& options = _data->distracters;
+    const bool pictures = !options.isEmpty() && QuestionManager::hasImage(options.first());
+    double badgeY = firstTop;
+    for (int i = 0; i < options.size(); ++i) {
+        const QString letter = QuestionManager::NumtoLetter(i + 1);
+        if (pictures) {
+            const double top = firstTop + kPictureStep * i;
+            loadImage(options.at(i), i, kOptionX, top, _imageWidth, _imageWidth,
+                      OPTIONIMAGE_PRE + id + '_' + letter, true);
+            badgeY = top + 20;
+        }
+        auto* each = _container->addChild(
+            new OptionButtonItem(EnumOptionButtonType::UNSELECTED, letter, _data->isTFQuestion));
+        each->setName(OPTIONBUTTON_PRE + id + '_' + letter);
+        each->setPosition(kBadgeX, badgeY);
+        addImageTouch(each);
+        if (pictures) continue;
+        auto text = UiManager::getTextField(pageHtml(options.at(i)), kOptionX, badgeY + 10, kOptionWrap, 0,
+                                            {}, {}, false, true, true);
+        text->setName(OPTIONTXT_PRE + id + '_' + letter);
+        _previewTxt = _container->addChild(std::move(text));
+        addImageTouch(_previewTxt);
+        badgeY = bottomOf(_previewTxt) + 60;
+    }
+    restoreAnswer();
+}
+
+void QuestionType1005::onImageTouchHandler(platform::TouchEvent& event) {
+    platform::DisplayObject* element = event.currentTarget();
+    if (!isTap(element, event)) return;
+    const QString chosen = OptionChoice::letterOf(element->name());
+    if (chosen.isEmpty()) return;
+    OptionChoice::selectOnly<OptionButtonItem>(_container, chosen);
+    OptionChoice::send(*this, element->name().section('_', 1, 1).toInt(), chosen);
+}
+
+void QuestionType1005::checkAnswer() {
+    OptionChoice::markAnswer([this](const QString& letter) { return badge(letter); },
+                             static_cast<int>(_data->distracters.size()), _data->answer, _data->userAnswer);
+    removeAllEvents();
+}
+
+void QuestionType1005::restoreAnswer() {
+    if (!QuestionManager::isContinueDoingTest) return;
+    if (OptionButtonItem* chosen = badge(_data->userAnswer))
+        chosen->showOptionButton(EnumOptionButtonType::SELECTED);
+    showLastFinishDetail();
+}
+
+void QuestionType1005::dispose() {
+    _previewTxt = nullptr;
+    _questionImage = nullptr;
+    QuestionTypeCommon::dispose();
+}
+
+}  // namespace app

@@ -1,0 +1,113 @@
+#include "view/question/questiontype/QuestionType1007.h"
+
+#include "platform/display/TextField.h"
+#include "platform/ui/ScrollContainer.h"
+
+#include "manager/QuestionManager.h"
+#include "manager/UiManager.h"
+#include "view/question/Enum/EnumOptionButtonType.h"
+#include "view/question/QuestionBg.h"
+#include "view/question/questiontype/element/OptionChoice.h"
+#include "view/question/questiontype/element/OptionSquareButtonItem.h"
+
+namespace app {
+
+namespace {
+constexpr int kButtonWidth = 90;
+constexpr int kButtonHeight = 60;
+constexpr int kLabelSize = 48;
+constexpr int kPerRow = 6;
+constexpr double kPromptWrap = 600;
+}  // namespace
+
+QuestionType1007::QuestionType1007(QList<QuestionGroup> sections, int typeIdx, int idx,
+                                   int currentQuestionIndex)
+    : QuestionTypeCommon(std::move(sections), typeIdx, idx, currentQuestionIndex) {}
+
+QStringList QuestionType1007::drawLetters(const QString& answer) {
+    const int right = QuestionManager::LettertoNum(answer);
+    // Only a Latin right letter can be asked for; any other right answer takes one draw as it falls.
+    const bool latin = right >= 1 && right <= 26;
+    QList<int> kept;
+    do {
+        kept = QuestionManager::getRandom(1, 26).mid(0, LETTER_COUNT);
+    } while (latin && (!kept.contains(right) || kept.first() == right));
+    const bool upper = answer == answer.toUpper();
+    QStringList letters;
+    for (int n : kept) {
+        const QString letter = QuestionManager::NumtoLetter(n);
+        letters.append(upper ? letter : letter.toLower());
+    }
+    return letters;
+}
+
+OptionSquareButtonItem* QuestionType1007::button(const QString& place) const {
+    if (!_container || place.isEmpty()) return nullptr;
+    return dynamic_cast<OptionSquareButtonItem*>(
+        _container->childByName(OPTIONBUTTON_PRE + QString::number(_data->questionId) + '_' + place));
+}
+
+QString QuestionType1007::savedPlace() const {
+    return _data->userAnswer.section('|', 0, 0);
+}
+
+void QuestionType1007::onFirstAddedToStage() {
+    QuestionTypeCommon::onFirstAddedToStage();
+    const double height = QuestionManager::containerHeightWithBottomBar;
+    _bg = addChildAt(new QuestionBg(height - 160), 0);  // below the scroll area
+
+    auto prompt = UiManager::getTextField(pageHtml(_data->question, QStringLiteral("fontSizeMax")), 0, 100,
+                                          kPromptWrap, 0, {}, {}, false, true, true);
+    prompt->setTouchable(false);
+    prompt->setX((UiManager::WIDTH - prompt->textWidth()) / 2);
+    _displayTxt = _container->addChild(std::move(prompt));
+
+    // A saved answer carries the letters it was given; one without them gets a new draw.
+    const QStringList saved = _data->userAnswer.section('|', 1).split(',');
+    _distracters =
+        !_data->userAnswer.isEmpty() && saved.size() == LETTER_COUNT ? saved : drawLetters(_data->answer);
+
+    const QString id = QString::number(_data->questionId);
+    for (int i = 0; i < _distracters.size(); ++i) {
+        auto* each = _container->addChild(new OptionSquareButtonItem(
+            kButtonWidth, kButtonHeight, EnumOptionButtonType::UNSELECTED, _distracters.at(i), kLabelSize));
+        each->setName(OPTIONBUTTON_PRE + id + '_' + QuestionManager::NumtoLetter(i + 1));
+        each->setPosition(20 + (i % kPerRow) * 100, height - (2 - i / kPerRow) * 80);
+        addImageTouch(each);
+    }
+    restoreAnswer();
+}
+
+void QuestionType1007::onImageTouchHandler(platform::TouchEvent& event) {
+    platform::DisplayObject* tapped = event.currentTarget();
+    if (!isTap(tapped, event)) return;
+    const QString place = OptionChoice::letterOf(tapped->name());
+    if (place.isEmpty()) return;
+    OptionChoice::selectOnly<OptionSquareButtonItem>(_container, place);
+    OptionChoice::send(*this, tapped->name().section('_', 1, 1).toInt(),
+                       place + '|' + _distracters.join(','));
+}
+
+void QuestionType1007::checkAnswer() {
+    for (int i = 0; i < _distracters.size(); ++i)
+        if (auto* each = button(QuestionManager::NumtoLetter(i + 1)))
+            each->showOptionButton(_distracters.at(i) == _data->answer ? EnumOptionButtonType::CORRECT
+                                                                       : EnumOptionButtonType::UNSELECTED);
+    const int chosen = QuestionManager::LettertoNum(savedPlace()) - 1;
+    if (chosen >= 0 && chosen < _distracters.size() && _distracters.at(chosen) != _data->answer)
+        if (auto* wrong = button(savedPlace())) wrong->showOptionButton(EnumOptionButtonType::WRONG);
+    removeAllEvents();
+}
+
+void QuestionType1007::restoreAnswer() {
+    if (!QuestionManager::isContinueDoingTest) return;
+    if (auto* chosen = button(savedPlace())) chosen->showOptionButton(EnumOptionButtonType::SELECTED);
+    showLastFinishDetail();
+}
+
+void QuestionType1007::dispose() {
+    _distracters.clear();
+    QuestionTypeCommon::dispose();
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/display/DisplayObject.h"
+
+#include "manager/QuestionManager.h"
+#include "view/question/Enum/EnumOptionButtonType.h"
+
+namespace app {
+
+class QuestionTypeExtend;
+
+// What the one-tap choice pages share around their option buttons: the chosen button among its
+// siblings, the answer sent to the player, and the key and a wrong choice marked after scoring.
+class OptionChoice final {
+public:
+    OptionChoice() = delete;
+
+    // The letter (or place) of an option element named prefix + question id + "_" + letter.
+    static QString letterOf(const QString& name) { return name.section('_', 2, 2); }
+
+    // "QuestionType_1001_click_handler" with the page's place in the test and the answer; the player
+    // stores it and turns the page before this returns.
+    static void send(QuestionTypeExtend& page, int questionId, const QString& answer);
+
+    // Every Button directly in container: the one of that letter selected, the others not.
+    template <class Button>
+    static void selectOnly(const platform::DisplayObject* container, const QString& letter) {
+        if (!container) return;
+        for (int i = 0; i < container->numChildren(); ++i)
+            if (auto* each = dynamic_cast<Button*>(container->childAt(i)))
+                each->showOptionButton(letterOf(each->name()) == letter ? EnumOptionButtonType::SELECTED
+                                                                        : EnumOptionButtonType::UNSELECTED);
+    }
+
+    // After scoring: the first `count` options' buttons (find(letter), skipped when absent) show the
+    // key green and the rest plain; a saved answer other than the key shows red.
+    template <class Find>
+    static void markAnswer(Find find, int count, const QString& key, const QString& saved) {
+        for (int i = 0; i < count; ++i) {
+            const QString letter = QuestionManager::NumtoLetter(i + 1);
+            if (auto* each = find(letter))
+                each->showOptionButton(letter == key ? EnumOptionButtonType::CORRECT
+                                                     : EnumOptionButtonType::UNSELECTED);
+        }
+        if (saved != key && !saved.isEmpty())
+            if (auto* wrong = find(saved)) wrong->showOptionButton(EnumOptionButtonType::WRONG);
+    }
+};
+
+}  // namespace app
