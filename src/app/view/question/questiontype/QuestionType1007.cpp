@@ -42,9 +42,7 @@ QStringList QuestionType1007::drawLetters(const QString& answer) {
 }
 
 OptionSquareButtonItem* QuestionType1007::button(const QString& place) const {
-    if (!_container || place.isEmpty()) return nullptr;
-    return dynamic_cast<OptionSquareButtonItem*>(
-        _container->childByName(OPTIONBUTTON_PRE + QString::number(_data->questionId) + '_' + place));
+    return OptionChoice::button<OptionSquareButtonItem>(_container, _data->questionId, place);
 }
 
 QString QuestionType1007::savedPlace() const {
@@ -79,13 +77,8 @@ void QuestionType1007::onFirstAddedToStage() {
 }
 
 void QuestionType1007::onImageTouchHandler(platform::TouchEvent& event) {
-    platform::DisplayObject* tapped = event.currentTarget();
-    if (!isTap(tapped, event)) return;
-    const QString place = OptionChoice::letterOf(tapped->name());
-    if (place.isEmpty()) return;
-    OptionChoice::selectOnly<OptionSquareButtonItem>(_container, place);
-    OptionChoice::send(*this, tapped->name().section('_', 1, 1).toInt(),
-                       place + '|' + _distracters.join(','));
+    OptionChoice::onTap<OptionSquareButtonItem>(
+        *this, event, [this](const QString& place) { return place + '|' + _distracters.join(','); });
 }
 
 void QuestionType1007::checkAnswer() {
