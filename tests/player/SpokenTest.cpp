@@ -1,4 +1,5 @@
 #include "PlayerFixture.h"
+#include "view/element/PracticeItemOriginalButton.h"
 #include "view/element/PracticeItemRecordButton.h"
 #include "view/element/PracticeItemScore.h"
 #include "view/element/PracticeItemUserButton.h"
@@ -132,4 +133,58 @@ TEST_F(SpokenTest, FreeAnswersTakeNoPartInTheScore) {
     EXPECT_TRUE(harness->showsText(QStringLiteral(">45<")));  // (90 + 0) / 2
     EXPECT_EQ(tile(2)->text(), "-");
     EXPECT_EQ(tile(2)->status(), 1);
+}
+
+TEST_F(SpokenTest, InASpokenTestTheSoundCannotBePausedByATap) {
+    openTest(82, 90);
+    tapObject(page(0)._originalBtn);
+    EXPECT_EQ(page(0)._originalStatus, QuestionTypeExtend::ORIGINAL_PLAYING);
+    tapObject(page(0)._originalBtn);
+    EXPECT_EQ(page(0)._originalStatus, QuestionTypeExtend::ORIGINAL_PLAYING);
+    tapObject(page(0)._recordBtn);  // nor can a recording start over it
+    EXPECT_EQ(page(0)._recordStatus, QuestionTypeExtend::RECORD_STOPED);
+}
+
+TEST_F(SpokenTest, LeavingASpokenPageSilencesIt) {
+    auto& screen = openTest(82, 90);
+    tapObject(page(0)._displayTxtCHN);  // the lines play the sound too
+    ASSERT_EQ(page(0)._originalStatus, QuestionTypeExtend::ORIGINAL_PLAYING);
+    dragStrip(200);  // page 1 shares the sound: it plays on
+    ASSERT_EQ(screen.currentPage(), 1);
+    EXPECT_EQ(page(0)._originalStatus, QuestionTypeExtend::ORIGINAL_PLAYING);
+    dragStrip(200);  // page 2 has none
+    EXPECT_EQ(screen.currentPage(), 2);
+    EXPECT_EQ(page(0)._originalStatus, QuestionTypeExtend::ORIGINAL_STOPED);  // where the sound began
+    EXPECT_EQ(engine->player().state(), platform::AudioPlayer::State::Stopped);
+    EXPECT_TRUE(StateManager::isPracticeEnabled);
+}
+
+TEST_F(SpokenTest, ReviewShowsTheStoredScoresAndTakesNoRecording) {
+    StateManager::testId = 82;
+    app::QuestionData::updateQuestionUserAnswer(2001, 8201, "85");
+    QuestionManager::isContinueDoingTest = true;
+    QuestionManager::isShowScoreAndTestQuestion = true;
+    openTest(82, 90);
+    EXPECT_TRUE(page(0)._scoreBadge->visible());
+    EXPECT_FALSE(page(1)._scoreBadge->visible());
+    EXPECT_TRUE(harness->showsText(QStringLiteral(">28<")));  // 85 / 3
+    strip().scrollToPosition(0, 0, 0);
+    tapObject(page(0)._recordBtn);
+    EXPECT_EQ(page(0)._recordStatus, QuestionTypeExtend::RECORD_STOPED);
+    EXPECT_TRUE(StateManager::isPracticeEnabled);
+    tapObject(page(0)._originalBtn);
+    EXPECT_EQ(page(0)._originalStatus, QuestionTypeExtend::ORIGINAL_PLAYING);
+}
+
+TEST_F(SpokenTest, LeavingASpokenPageAlsoStopsTheBarsSoundOfIt) {
+    auto& screen = openTest(82, 90);
+    auto& bar = *screen.oralSwitchControlBar;
+    ASSERT_TRUE(bar.visible());
+    tapObject(bar._originalBtn);
+    ASSERT_EQ(bar._originalStatus, QuestionTypeExtend::ORIGINAL_PLAYING);
+    strip().scrollToPosition(640, 0, 0);
+    dragStrip(200);  // from page 1 to page 2, which has no sound
+    EXPECT_EQ(screen.currentPage(), 2);
+    EXPECT_EQ(bar._originalStatus, QuestionTypeExtend::ORIGINAL_STOPED);
+    EXPECT_EQ(engine->player().state(), platform::AudioPlayer::State::Stopped);
 }

@@ -68,7 +68,9 @@ TEST_F(PopupTest, ClosingAllHidesTheLayerAndDiscardsEveryPopup) {
 
 TEST_F(PopupTest, TheDimmedAreaTakesTouchesFromTheScreenBelow) {
     int taps = 0;
-    auto* under = _app->stage().addChildAt(new platform::Button(QStringLiteral("under")), 1);
+    // Just below the popup layer, above whatever screen is shown.
+    const int below = _app->stage().childIndex(PopupManager::layer());
+    auto* under = _app->stage().addChildAt(new platform::Button(QStringLiteral("under")), below);
     under->setSize(100, 100);
     under->onTriggered([&taps](platform::Button&) { ++taps; });
     PopupManager::netWorkPopup();

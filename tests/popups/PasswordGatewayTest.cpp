@@ -13,6 +13,8 @@
 #include "manager/ServiceManager.h"
 #include "manager/StateManager.h"
 #include "net/GatewayProcess.h"
+#include "platform/net/RemoteCall.h"
+#include "platform/net/RemotingClient.h"
 
 using app::PopupManager;
 
@@ -47,14 +49,20 @@ protected:
         return done();
     }
 
+    // Logs in straight through the transport, so that no screen of the app takes the answer.
     int memberId() {
+        platform::RemotingClient client{QUrl(app::ServiceManager::GATEWAY())};
+        auto call = client.call(QStringLiteral("Orvane.login"),
+                                platform::AmfValue::object({{"name", "student01"},
+                                                            {"password", "orvane01"},
+                                                            {"applicationId", 32}}));
         int id = -1;
-        app::BusListeners bus;
-        bus.listen(app::ServiceEvent::LOGIN_COMPLETE, [&id](const app::BusEvent& e) {
-            id = app::StateManager::toInt(e.data.toMap().value("results").toMap().value("id"));
+        bool done = false;
+        QObject::connect(call.get(), &platform::RemoteCall::finished, [&](const platform::RemoteCallResult& r) {
+            if (r.ok()) id = r.value["results"]["id"].toInt();
+            done = true;
         });
-        app::ServiceManager::login(QStringLiteral("student01"), QStringLiteral("orvane01"));
-        pumpUntil([] { return app::ServiceManager::openCallCount() == 0; });
+        pumpUntil([&done] { return done; });
         return id;
     }
 

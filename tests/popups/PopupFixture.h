@@ -128,6 +128,13 @@ protected:
             if (line.startsWith(prefix)) out << line.mid(prefix.size());
         return out;
     }
+    // The screens asked for, in order; the tab bar asking again for the screen just shown adds none.
+    QStringList screensOpened() const {
+        QStringList out;
+        for (const QString& id : logged("gotoScreen:"))
+            if (out.isEmpty() || out.last() != id) out << id;
+        return out;
+    }
     bool logContains(const QString& part) const {
         for (const QString& line : _log)
             if (line.contains(part)) return true;

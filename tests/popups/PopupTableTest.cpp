@@ -239,6 +239,8 @@ struct ButtonCase {
     int popupsAfter;
 };
 
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+
 const ButtonCase kButtons[] = {
     {"messageOk", PopupManager::netWorkPopup, kOk, {}, 0},
     {"classJoinedOkOpensSettings", PopupManager::showClassSuccessPopup, kOk, {"settingScreen"}, 0},
@@ -275,7 +277,7 @@ TEST_P(PopupButtonTest, DoesWhatItSays) {
     c.show();
     _log.clear();
     tapButton(c.button);
-    EXPECT_EQ(logged("gotoScreen:"), c.screens);
+    EXPECT_EQ(screensOpened(), c.screens);
     EXPECT_EQ(popups().size(), c.popupsAfter);
     EXPECT_EQ(layer()->visible(), c.popupsAfter > 0);
 }
@@ -310,7 +312,7 @@ TEST_F(PopupTest, OnlyMessagePopupsSetTheOkStatus) {
     PopupManager::ShowDownloadSuccessPopup();
     EXPECT_EQ(app::PopOKStatus::OKBUTTON_STATUS, app::PopOKStatus::LOGIN_CLASS_OK);
     tapButton(kOk);
-    EXPECT_EQ(logged("gotoScreen:"), QStringList{"settingScreen"});
+    EXPECT_EQ(screensOpened(), QStringList{"settingScreen"});
     PopupManager::netWorkPopup();
     EXPECT_EQ(app::PopOKStatus::OKBUTTON_STATUS, QStringLiteral("请打开网络连接！"));
 }

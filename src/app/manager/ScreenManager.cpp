@@ -7,7 +7,17 @@
 #include "manager/UiManager.h"
 #include "util/Util.h"
 #include "view/BookScreen.h"
+#include "view/ClassScreen.h"
+#include "view/ClassStatementScreen.h"
+#include "view/FindPasswordScreen.h"
+#include "view/LoginScreen.h"
+#include "view/PolicyScreen.h"
+#include "view/ProfileScreen.h"
 #include "view/QuestionScreen.h"
+#include "view/RegisterScreen.h"
+#include "view/SchoolClassScreen.h"
+#include "view/SchoolScreen.h"
+#include "view/SettingScreen.h"
 #include "view/UnitScreen.h"
 
 namespace app {
@@ -19,9 +29,22 @@ platform::WeakRef<platform::ScreenNavigator> g_navigator;
 // Screens register here in the order of the id table; an id whose screen is not built stays out.
 void registerScreens() {
     ScreenManager::addScreen(ScreenManager::BOOK_SCREEN, [] { return std::make_unique<BookScreen>(); });
+    ScreenManager::addScreen(ScreenManager::CLASS_SCREEN, [] { return std::make_unique<ClassScreen>(); });
+    ScreenManager::addScreen(ScreenManager::LOGIN_SCREEN, [] { return std::make_unique<LoginScreen>(); });
+    ScreenManager::addScreen(ScreenManager::PROFILE_SCREEN, [] { return std::make_unique<ProfileScreen>(); });
+    ScreenManager::addScreen(ScreenManager::SETTING_SCREEN, [] { return std::make_unique<SettingScreen>(); });
     ScreenManager::addScreen(ScreenManager::UNIT_SCREEN, [] { return std::make_unique<UnitScreen>(); });
-    ScreenManager::addScreen(ScreenManager::QUESTION_SCREEN,
-                             [] { return std::make_unique<QuestionScreen>(); });
+    ScreenManager::addScreen(ScreenManager::REGISTER_SCREEN,
+                             [] { return std::make_unique<RegisterScreen>(); });
+    ScreenManager::addScreen(ScreenManager::POLICY_SCREEN, [] { return std::make_unique<PolicyScreen>(); });
+    ScreenManager::addScreen(ScreenManager::CLASS_STATEMENT_SCREEN,
+                             [] { return std::make_unique<ClassStatementScreen>(); });
+    ScreenManager::addScreen(ScreenManager::QUESTION_SCREEN, [] { return std::make_unique<QuestionScreen>(); });
+    ScreenManager::addScreen(ScreenManager::SCHOOL_SCREEN, [] { return std::make_unique<SchoolScreen>(); });
+    ScreenManager::addScreen(ScreenManager::SCHOOL_CLASS_SCREEN,
+                             [] { return std::make_unique<SchoolClassScreen>(); });
+    ScreenManager::addScreen(ScreenManager::FIND_PASSWORD_SCREEN,
+                             [] { return std::make_unique<FindPasswordScreen>(); });
 }
 }  // namespace
 

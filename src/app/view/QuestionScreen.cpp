@@ -236,29 +236,40 @@ void QuestionScreen::buildPages() {
     scorePage->setX(PAGE_WIDTH * questionCount());
 }
 
-// The spoken page being left is silenced through QuestionManager, which also ends any recording.
+namespace {
+void silence(QuestionTypeExtend& page) {
+    page.stopOriginalSound();
+    if (page._originalBtn) {
+        page._originalBtn->showPlay();
+        page._originalBtn->showProAnimation(false, false);
+    }
+    if (page._userBtn) {
+        page._userBtn->showPlay();
+        page._userBtn->showProAnimation(false, false);
+    }
+    if (page._recordBtn) {
+        page._recordBtn->showFinish();
+        page._recordBtn->setTouchable(!page.isRecordDisabled());
+    }
+    page._originalStatus = QuestionTypeExtend::ORIGINAL_STOPED;
+    page._recordStatus = QuestionTypeExtend::RECORD_STOPED;
+    page._userStatus = QuestionTypeExtend::USER_STOPED;
+}
+}  // namespace
+
+// The spoken page being left is silenced through QuestionManager, which also ends any recording. A
+// sound shared by neighbouring pages may have been started on an earlier one; that page is reset too,
+// or it would show a sound playing that the engine no longer plays.
 void QuestionScreen::installPlayerHooks() {
     platform::WeakRef<QuestionScreen> self(this);
     QuestionManager::silenceOralPage = [self](int pageIndex) {
         QuestionScreen* screen = self.get();
-        QuestionTypeExtend* page = screen ? screen->page(pageIndex) : nullptr;
-        if (!page) return;
-        page->stopOriginalSound();
-        if (page->_originalBtn) {
-            page->_originalBtn->showPlay();
-            page->_originalBtn->showProAnimation(false, false);
+        if (!screen) return;
+        for (int i = 0; i < static_cast<int>(screen->_pages.size()); ++i) {
+            QuestionTypeExtend* page = screen->_pages[i];
+            if (i == pageIndex || page->_originalStatus != QuestionTypeExtend::ORIGINAL_STOPED)
+                silence(*page);
         }
-        if (page->_userBtn) {
-            page->_userBtn->showPlay();
-            page->_userBtn->showProAnimation(false, false);
-        }
-        if (page->_recordBtn) {
-            page->_recordBtn->showFinish();
-            page->_recordBtn->setTouchable(!page->isRecordDisabled());
-        }
-        page->_originalStatus = QuestionTypeExtend::ORIGINAL_STOPED;
-        page->_recordStatus = QuestionTypeExtend::RECORD_STOPED;
-        page->_userStatus = QuestionTypeExtend::USER_STOPED;
     };
     QuestionManager::endRecord = [] { Speech::EndRecord(); };
 }
@@ -368,22 +379,21 @@ void QuestionScreen::stopPlayOranginalSound(int currentIndex, int nextIndex) {
     const bool shared = bothQuestions && !list.at(nextIndex)->mp3ActualPlay.isEmpty() &&
                         list.at(nextIndex)->mp3ActualPlay == list.at(currentIndex)->mp3ActualPlay;
     if (!shared) {
-        if (currentIndex >= 0 && currentIndex < count &&
-            QuestionManager::isOralQuestionType(list.at(currentIndex)->questionTypeId)) {
-            QuestionManager::stopOralQuestionItemSound(currentIndex);
-        } else {
-            QuestionTypeExtend* bar = UiManager::isOrvaneAPP()
-                                          ? static_cast<QuestionTypeExtend*>(topNavBar)
-                                          : static_cast<QuestionTypeExtend*>(oralSwitchControlBar);
-            if (bar) {
-                bar->stopOriginalSound();
-                if (bar->_originalBtn) {
-                    bar->_originalBtn->showPlay();
-                    bar->_originalBtn->showProAnimation(false, false);
-                    bar->_originalBtn->resetSavecount();
-                }
-                bar->_originalStatus = QuestionTypeExtend::ORIGINAL_STOPED;
+        const bool spoken = currentIndex >= 0 && currentIndex < count &&
+                            QuestionManager::isOralQuestionType(list.at(currentIndex)->questionTypeId);
+        if (spoken) QuestionManager::stopOralQuestionItemSound(currentIndex);
+        QuestionTypeExtend* bar = UiManager::isOrvaneAPP()
+                                      ? static_cast<QuestionTypeExtend*>(topNavBar)
+                                      : static_cast<QuestionTypeExtend*>(oralSwitchControlBar);
+        // The bar may also have played a spoken page's sound.
+        if (bar && (!spoken || bar->_originalStatus != QuestionTypeExtend::ORIGINAL_STOPED)) {
+            bar->stopOriginalSound();
+            if (bar->_originalBtn) {
+                bar->_originalBtn->showPlay();
+                bar->_originalBtn->showProAnimation(false, false);
+                bar->_originalBtn->resetSavecount();
             }
+            bar->_originalStatus = QuestionTypeExtend::ORIGINAL_STOPED;
         }
         StateManager::isPracticeEnabled = true;
     }

@@ -37,9 +37,18 @@ class QuestionBg;
 // - the spoken answer on _recordBtn: the time limit, the scoring poll, the score and the answer
 //   coloured word by word (override showRecordScore to show them);
 // - the playback of the pupil's own recording of the question on _userBtn;
-// - picture loads counted for the player (loadImage), and the option touches (addImageTouch,
-//   removeAllEvents).
+// - picture loads counted for the player (loadImage, loadPicture), and the option touches
+//   (addImageTouch, removeAllEvents, isTap).
 // Each control acts only once the page has made it; a page without one simply never calls into it.
+//
+// A new page type: derive from this class (or QuestionTypeCommon for the scroll area it makes), take
+// the four page arguments, build in onFirstAddedToStage, name option elements with the prefixes
+// below followed by the question id and the option's letter or place, and override checkAnswer
+// (show right and wrong, then removeAllEvents or disableRecord) and restoreAnswer (show the stored
+// answer when isContinueDoingTest, then showLastFinishDetail). A one-tap choice sends
+// "QuestionType_1001_click_handler" with a Params; a page that builds its answer step by step writes
+// _data->userAnswer and QuestionData::updateQuestionUserAnswer itself. Then add one line to
+// QuestionPageFactory.
 class QuestionTypeExtend : public platform::Sprite {
 public:
     static inline const QString OPTIONTXT_PRE = QStringLiteral("optionTxt_");

@@ -1,0 +1,116 @@
+#include "platform/native/desktop/DesktopWebView.h"
+
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTextDocument>
+#include <QUrl>
+
+#include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/log/Log.h"
+
+namespace platform {
+
+// The overlay's view area: clipped to the view port like a native view.
+class DesktopWebView::Pane final : public Sprite {
+public:
+    void clipTo(const QSizeF& size) { setClipRect(QRectF(QPointF(0, 0), size)); }
+};
+
+namespace {
+constexpr double kDesignWidth = 640;
+constexpr double kFontSize = 26;  // design units
+constexpr double kPadding = 20;
+}  // namespace
+
+std::unique_ptr<WebView> WebView::create(Stage* stage) {
+    if (!stage) return nullptr;
+    return std::make_unique<DesktopWebView>(*stage);
+}
+
+DesktopWebView::DesktopWebView(Stage& stage) : _context(std::make_unique<QObject>()) {
+    auto* pane = new Pane();
+    pane->setName(QStringLiteral("webView"));
+    pane->setTouchable(false);
+    pane->setVisible(false);
+    _background = pane->addChild(new Quad(1, 1, 0xFFFFFF));
+    _field = pane->addChild(new TextField());
+    _pane = stage.overlay()->addChild(pane);
+}
+
+DesktopWebView::~DesktopWebView() {
+    _context.reset();
+    _connection.close();
+    if (Pane* pane = _pane.get()) {
+        if (DisplayObject* parent = pane->parent()) parent->removeChild(pane);
+    }
+}
+
+void DesktopWebView::setViewPort(const QRect& pixels) {
+    _port = pixels;
+    layout();
+}
+
+void DesktopWebView::loadURL(const QString& url) {
+    _url = url;
+    _context = std::make_unique<QObject>();
+    _connection.close();
+    _loading = false;
+    show(url);
+    if (Pane* pane = _pane.get()) pane->setVisible(true);
+    const QUrl address(url);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        log(QStringLiteral("web view: not fetched ") + url);
+        return;
+    }
+    _loading = true;
+    QNetworkReply* reply = _connection.get(QNetworkRequest(address));
+    QObject::connect(reply, &QNetworkReply::finished, _context.get(), [this] { onReply(); });
+}
+
+void DesktopWebView::onReply() {
+    _loading = false;
+    QNetworkReply* reply = _connection.reply();
+    if (!reply) return;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status != 200) {
+        log(QStringLiteral("web view: %1 failed (%2)").arg(_url).arg(status));
+        _connection.close();
+        return;
+    }
+    const QByteArray body = reply->read(kMaxPageBytes);
+    _connection.close();
+    show(pageText(body));
+}
+
+QString DesktopWebView::pageText(const QByteArray& html) {
+    // Without a resource handler the document fetches nothing the page names.
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(html));
+    return document.toPlainText().trimmed();
+}
+
+void DesktopWebView::show(const QString& text) {
+    _text = text;
+    if (_field) _field->setText(text);
+    layout();
+}
+
+void DesktopWebView::layout() {
+    Pane* pane = _pane.get();
+    if (!pane) return;
+    pane->setPosition(_port.x(), _port.y());
+    _background->setSize(_port.width(), _port.height());
+    const double unit = _port.width() > 0 ? _port.width() / kDesignWidth : 1.0;
+    TextFormat format = _field->format();
+    format.size = kFontSize * unit;
+    format.color = 0x333333;
+    _field->setFormat(format);
+    _field->setPosition(kPadding * unit, kPadding * unit);
+    _field->setWidth(std::max(1.0, _port.width() - 2 * kPadding * unit));
+    pane->clipTo(QSizeF(_port.width(), _port.height()));
+}
+
+}  // namespace platform
