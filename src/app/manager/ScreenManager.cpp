@@ -9,12 +9,15 @@
 #include "view/BookScreen.h"
 #include "view/ClassScreen.h"
 #include "view/ClassStatementScreen.h"
+#include "view/CourseScreen.h"
 #include "view/FindPasswordScreen.h"
 #include "view/LoginScreen.h"
 #include "view/PolicyScreen.h"
+#include "view/PracticeScreen.h"
 #include "view/ProfileScreen.h"
 #include "view/QuestionScreen.h"
 #include "view/RegisterScreen.h"
+#include "view/ResultScreen.h"
 #include "view/SchoolClassScreen.h"
 #include "view/SchoolScreen.h"
 #include "view/SettingScreen.h"
@@ -29,9 +32,13 @@ platform::WeakRef<platform::ScreenNavigator> g_navigator;
 // Screens register here in the order of the id table; an id whose screen is not built stays out.
 void registerScreens() {
     ScreenManager::addScreen(ScreenManager::BOOK_SCREEN, [] { return std::make_unique<BookScreen>(); });
+    ScreenManager::addScreen(ScreenManager::COURSE_SCREEN, [] { return std::make_unique<CourseScreen>(); });
+    ScreenManager::addScreen(ScreenManager::PRACTICE_SCREEN,
+                             [] { return std::make_unique<PracticeScreen>(); });
     ScreenManager::addScreen(ScreenManager::CLASS_SCREEN, [] { return std::make_unique<ClassScreen>(); });
     ScreenManager::addScreen(ScreenManager::LOGIN_SCREEN, [] { return std::make_unique<LoginScreen>(); });
     ScreenManager::addScreen(ScreenManager::PROFILE_SCREEN, [] { return std::make_unique<ProfileScreen>(); });
+    ScreenManager::addScreen(ScreenManager::RESULT_SCREEN, [] { return std::make_unique<ResultScreen>(); });
     ScreenManager::addScreen(ScreenManager::SETTING_SCREEN, [] { return std::make_unique<SettingScreen>(); });
     ScreenManager::addScreen(ScreenManager::UNIT_SCREEN, [] { return std::make_unique<UnitScreen>(); });
     ScreenManager::addScreen(ScreenManager::REGISTER_SCREEN,

@@ -1,0 +1,144 @@
+#include "platform/display/Image.h"
+
+#include "PracticeFixture.h"
+#include "event/ServiceEvent.h"
+#include "view/HomeScreen.h"
+#include "view/element/HomeItem.h"
+
+using namespace app;
+
+namespace {
+const QString kHome = QStringLiteral("homeScreen");
+constexpr std::int64_t kDay = 86400;
+}  // namespace
+
+class HistoryTest : public PracticeFixture {
+protected:
+    void showHistory() {
+        // The app registers the history under no id; the test gives it one to reach it.
+        ScreenManager::addScreen(kHome, [] { return std::make_unique<HomeScreen>(); });
+        show(kHome);
+    }
+    static void storeDay(int unitId, int courseId, const QString& name, int listen, int record, int score,
+                         int remark, std::int64_t createTime) {
+        DataManager::execute(
+            "INSERT INTO course_log_day (curriculumId, bookId, unitId, courseId, courseName, coursePage, "
+            "listen, "
+            "record, score, remark, createTime) VALUES (12, 81, ?, ?, ?, '4', ?, ?, ?, ?, ?)",
+            {unitId, courseId, name, listen, record, score, remark,
+             QVariant::fromValue<qlonglong>(createTime)});
+    }
+    HomeItem* bubble(int index) const {
+        return dynamic_cast<HomeItem*>(_app->find("homeItem_" + QString::number(index)));
+    }
+    // The objects of that name under from, in display order.
+    static QList<platform::DisplayObject*> all(platform::DisplayObject* from, const QString& name) {
+        QList<platform::DisplayObject*> found;
+        if (!from) return found;
+        if (from->name() == name) found << from;
+        for (int i = 0; i < from->numChildren(); ++i) found << all(from->childAt(i), name);
+        return found;
+    }
+    QStringList dotRegions() const {
+        QStringList regions;
+        for (auto* dot : all(_app->find("homeScreen_list"), "homeScreen_dot"))
+            regions << dynamic_cast<platform::Image*>(dot)->region().name();
+        return regions;
+    }
+};
+
+TEST_F(HistoryTest, ABookWithoutPracticeShowsTheInvitationWithTodaysDate) {
+    showHistory();
+    EXPECT_TRUE(_app->showsText("从这一刻起，提升英语听说能力，"));
+    EXPECT_TRUE(_app->showsText("全在你掌控之中。"));
+    EXPECT_TRUE(
+        textOf(_app->find("homeScreen_emptyText"), "homeScreen_emptyText").contains("&nbsp;&nbsp;全在"));
+    EXPECT_EQ(dotRegions(), QStringList{TextureManager::CIRCLE_ORANGE});
+    // 2026-01-01 00:00 UTC is already 08:00 of that day in Beijing.
+    const QString date = textOf(_app->find("homeScreen_list"), "homeScreen_date");
+    EXPECT_TRUE(date.contains(">1.1<") && date.contains(">2026<")) << date.toStdString();
+    EXPECT_TRUE(_app->showsText("一年级上册"));
+    _app->saveScreenshot("practice_history_empty");
+}
+
+TEST_F(HistoryTest, DaysStandNewestFirstWithTheirUnitsAndCourses) {
+    const std::int64_t first = now();
+    storeDay(1, 101, "Sixteen chars!!!", 2, 1, 80, 0, first);
+    storeDay(1, 101, "Seventeen chars!!", 1, 1, 60, 0, first + kDay);
+    storeDay(1, 101, "Hello", 3, 0, 0, 0, first + 2 * kDay);
+    storeDay(1, 102, "Animals", 1, 1, 59, 1, first + 2 * kDay + 60);
+    storeDay(2, 201, "Colours", 1, 2, 100, 0, first + 2 * kDay + 120);
+    showHistory();
+
+    ASSERT_NE(bubble(2), nullptr);
+    EXPECT_EQ(bubble(3), nullptr);
+    EXPECT_EQ(bubble(0)->y(), 20);
+    for (int i = 1; i < 3; ++i)
+        EXPECT_EQ(bubble(i)->y(), bubble(i - 1)->y() + bubble(i - 1)->bubbleHeight() + 20);
+    EXPECT_EQ(dotRegions(), (QStringList{TextureManager::CIRCLE_ORANGE, TextureManager::CIRCLE_GRAY,
+                                         TextureManager::CIRCLE_GRAY}));
+    const QList<platform::DisplayObject*> dates = all(_app->find("homeScreen_list"), "homeScreen_date");
+    ASSERT_EQ(dates.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(dynamic_cast<platform::TextField*>(dates[i])->text().contains(
+            QStringLiteral(">1.%1<").arg(3 - i)));
+
+    // The newest day: two units, the first with two courses.
+    const QList<platform::DisplayObject*> units = all(bubble(0), "homeItem_unit");
+    ASSERT_EQ(units.size(), 2);
+    QStringList unitNames;
+    for (auto* unit : units) unitNames << textOf(unit, "homeItem_unitName");
+    unitNames.sort();
+    EXPECT_EQ(unitNames, (QStringList{"Unit 1", "Unit 2"}));
+    platform::DisplayObject* unit1 = textOf(units[0], "homeItem_unitName") == "Unit 1" ? units[0] : units[1];
+    const QList<platform::DisplayObject*> titles = all(unit1, "homeItem_course");
+    ASSERT_EQ(titles.size(), 2);
+    const bool helloFirst = dynamic_cast<platform::TextField*>(titles[0])->text().contains("Hello");
+    platform::DisplayObject* hello = titles[helloFirst ? 0 : 1];
+    platform::DisplayObject* animals = titles[helloFirst ? 1 : 0];
+    EXPECT_EQ(titles[0]->y(), 55);
+    // A course with a remark pushes the next one 125 down, one without 90.
+    EXPECT_EQ(titles[1]->y(), 55 + (helloFirst ? 90 : 125));
+    EXPECT_EQ(bubble(0)->bubbleHeight(), 10 + (46 + 90 + 125) + 10 + (46 + 90) + 10);
+    EXPECT_EQ(all(bubble(0), "homeItem_remark").size(), 1);
+    EXPECT_TRUE(textsOf(bubble(0)).contains("老师评语:Good!"));
+    EXPECT_TRUE(textsOf(unit1).contains("听了3次 说了0次"));
+
+    // Scores: "-" for a course heard but never recorded, colour bands, and the start by digits.
+    QStringList scores;
+    QList<double> xs;
+    for (auto* score : all(bubble(0), "homeItem_score")) {
+        scores << dynamic_cast<platform::TextField*>(score)->text();
+        xs << score->x();
+    }
+    EXPECT_TRUE(scores.join('\n').contains("<span class='fontSizeMax'>-</span>"));
+    EXPECT_TRUE(scores.join('\n').contains("<span class='red'>59</span>"));
+    EXPECT_TRUE(scores.join('\n').contains("<span class='green'>100</span>"));
+    EXPECT_TRUE(xs.contains(320));
+    EXPECT_TRUE(xs.contains(380));
+    EXPECT_TRUE(dynamic_cast<platform::TextField*>(animals)->text().contains("Animals"));
+    EXPECT_TRUE(dynamic_cast<platform::TextField*>(hello)->text().contains(" | P4"));
+
+    EXPECT_TRUE(textOf(bubble(1), "homeItem_course").contains(">Seventeen chars!...<"));
+    EXPECT_TRUE(textOf(bubble(1), "homeItem_score").contains("<span class='orange'>60</span>"));
+    EXPECT_TRUE(textOf(bubble(2), "homeItem_course").contains(">Sixteen chars!!!<"));
+    EXPECT_TRUE(textOf(bubble(2), "homeItem_score").contains("<span class='green'>80</span>"));
+    _app->saveScreenshot("practice_history");
+}
+
+TEST_F(HistoryTest, ASuccessfulSynchronisationRebuildsThePageOnce) {
+    storeDay(1, 101, "Hello", 1, 1, 80, 0, now());
+    showHistory();
+    platform::DisplayObject* screen = _app->find("homeScreen_list")->parent();
+    const int children = screen->numChildren();
+    EXPECT_TRUE(all(bubble(0), "homeItem_remark").isEmpty());
+
+    DataManager::execute("UPDATE course_log_day SET remark = 1");
+    Messager::getInstance().dispatchEvent(ServiceEvent(ServiceEvent::SYNC));
+    EXPECT_EQ(screen->numChildren(), children);
+    EXPECT_EQ(all(screen, "homeItem_0").size(), 1);
+    EXPECT_EQ(all(bubble(0), "homeItem_remark").size(), 1);
+
+    Messager::getInstance().dispatchEvent(ServiceEvent(ServiceEvent::SYNC));
+    EXPECT_EQ(screen->numChildren(), children);
+}
