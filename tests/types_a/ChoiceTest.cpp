@@ -234,7 +234,8 @@ TEST_F(TypesTest, AMissingQuestionPictureLeavesNothingToAnswer) {
     auto& screen = open(915);
     EXPECT_TRUE(screen.isShowingPages());
     EXPECT_EQ(QuestionManager::totalImageCount, 0);
-    for (int questionId : {9151, 9351, 9551})
+    // 9152's picture exists, but in another unit's folder.
+    for (int questionId : {9151, 9152, 9351, 9551})
         for (const char* letter : {"A", "B"}) EXPECT_EQ(state(questionId, letter), -100) << questionId;
-    EXPECT_EQ(pageAt<app::QuestionType1008>(2)->_numberBadge, nullptr);
+    EXPECT_EQ(pageAt<app::QuestionType1008>(3)->_numberBadge, nullptr);
 }

@@ -159,3 +159,15 @@ TEST_F(TypesTest, AContinuedLetterPageShowsTheStoredLettersInTheirPlaces) {
     EXPECT_TRUE(unanswered->_distracters.contains("Q"));
     EXPECT_NE(unanswered->_distracters.first(), "Q");
 }
+
+TEST_F(TypesTest, ALetterAnswerWithoutItsLettersChoosesNothingOnTheNewDraw) {
+    openWith(913, {{9401, "C"}}, true);
+    auto* page = pageAt<app::QuestionType1007>(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->_distracters.size(), 12);
+    const int right = static_cast<int>(page->_distracters.indexOf("b"));
+    ASSERT_GT(right, 0);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(state(9401, QuestionManager::NumtoLetter(i + 1)), i == right ? S3 : S1) << i;
+    EXPECT_EQ(tile(0)->status(), 2);
+}

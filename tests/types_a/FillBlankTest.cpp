@@ -212,11 +212,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, FillBlankLiftTest, ::testing::ValuesIn(kLifts),
 TEST_F(FillBlankTest, AMissingPictureLeavesTheBlockWorking) {
     auto& screen = open(915);
     EXPECT_TRUE(screen.isShowingPages());
-    app::QuestionType1002* page = fillPage(3);
+    app::QuestionType1002* page = fillPage(4);
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->isPictureMode());
     EXPECT_EQ(page->_container->childByName("questionImage"), nullptr);
-    showPage(3);
+    showPage(4);
     typeInto(9651, "one");
     EXPECT_EQ(storedAnswer(9651), "one");
 }

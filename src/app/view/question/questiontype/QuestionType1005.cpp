@@ -31,9 +31,7 @@ QuestionType1005::QuestionType1005(QList<QuestionGroup> sections, int typeIdx, i
     : QuestionTypeCommon(std::move(sections), typeIdx, idx, currentQuestionIndex) {}
 
 OptionButtonItem* QuestionType1005::badge(const QString& letter) const {
-    if (!_container || letter.isEmpty()) return nullptr;
-    return dynamic_cast<OptionButtonItem*>(
-        _container->childByName(OPTIONBUTTON_PRE + QString::number(_data->questionId) + '_' + letter));
+    return OptionChoice::button<OptionButtonItem>(_container, _data->questionId, letter);
 }
 
 void QuestionType1005::onFirstAddedToStage() {
@@ -108,12 +106,7 @@ void QuestionType1005::showQuestion() {
 }
 
 void QuestionType1005::onImageTouchHandler(platform::TouchEvent& event) {
-    platform::DisplayObject* element = event.currentTarget();
-    if (!isTap(element, event)) return;
-    const QString chosen = OptionChoice::letterOf(element->name());
-    if (chosen.isEmpty()) return;
-    OptionChoice::selectOnly<OptionButtonItem>(_container, chosen);
-    OptionChoice::send(*this, element->name().section('_', 1, 1).toInt(), chosen);
+    OptionChoice::onTap<OptionButtonItem>(*this, event, [](const QString& letter) { return letter; });
 }
 
 void QuestionType1005::checkAnswer() {

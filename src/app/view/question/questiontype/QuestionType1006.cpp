@@ -4,12 +4,11 @@
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ScrollContainer.h"
 
-#include "event/QuestionEvent.h"
 #include "manager/QuestionManager.h"
 #include "manager/UiManager.h"
-#include "model/question/Params.h"
 #include "view/question/Enum/EnumOptionButtonType.h"
 #include "view/question/QuestionBg.h"
+#include "view/question/questiontype/element/OptionChoice.h"
 #include "view/question/questiontype/element/OptionSquareButtonTFItem.h"
 
 namespace app {
@@ -25,9 +24,7 @@ QuestionType1006::QuestionType1006(QList<QuestionGroup> sections, int typeIdx, i
     : QuestionTypeCommon(std::move(sections), typeIdx, idx, currentQuestionIndex) {}
 
 OptionSquareButtonTFItem* QuestionType1006::button(const QString& letter) const {
-    if (!_container || letter.isEmpty()) return nullptr;
-    return dynamic_cast<OptionSquareButtonTFItem*>(
-        _container->childByName(OPTIONBUTTON_PRE + QString::number(_data->questionId) + '_' + letter));
+    return OptionChoice::button<OptionSquareButtonTFItem>(_container, _data->questionId, letter);
 }
 
 void QuestionType1006::onFirstAddedToStage() {
@@ -84,36 +81,12 @@ void QuestionType1006::showQuestion() {
 }
 
 void QuestionType1006::onImageTouchHandler(platform::TouchEvent& event) {
-    platform::DisplayObject* tapped = event.currentTarget();
-    if (!isTap(tapped, event)) return;
-    const QStringList parts = tapped->name().split('_');
-    if (parts.size() < 3) return;
-    const QString chosen = parts.at(2);
-    for (int i = 0; i < _container->numChildren(); ++i) {
-        auto* each = dynamic_cast<OptionSquareButtonTFItem*>(_container->childAt(i));
-        if (each)
-            each->showOptionButton(each->name().section('_', 2) == chosen ? EnumOptionButtonType::SELECTED
-                                                                          : EnumOptionButtonType::UNSELECTED);
-    }
-    Params params;
-    params.currentQuestionIndex = _currentQuestionIndex;
-    params.questionId = parts.at(1).toInt();
-    params.userAnswer = chosen;
-    params.typeIdx = _typeIdx;
-    params.idx = _idx;
-    _messager->dispatchEvent(
-        QuestionEvent(QuestionEvent::QEUSTIONTYPE_1001_CLICK, QVariant::fromValue(params)));
+    OptionChoice::onTap<OptionSquareButtonTFItem>(*this, event, [](const QString& letter) { return letter; });
 }
 
 void QuestionType1006::checkAnswer() {
-    for (int i = 0; i < _data->distracters.size(); ++i) {
-        const QString letter = QuestionManager::NumtoLetter(i + 1);
-        if (auto* each = button(letter))
-            each->showOptionButton(letter == _data->answer ? EnumOptionButtonType::CORRECT
-                                                           : EnumOptionButtonType::UNSELECTED);
-    }
-    if (_data->userAnswer != _data->answer)
-        if (auto* wrong = button(_data->userAnswer)) wrong->showOptionButton(EnumOptionButtonType::WRONG);
+    OptionChoice::markAnswer([this](const QString& letter) { return button(letter); },
+                             static_cast<int>(_data->distracters.size()), _data->answer, _data->userAnswer);
     removeAllEvents();
 }
 

@@ -42,13 +42,7 @@ QStringList QuestionType1007::drawLetters(const QString& answer) {
 }
 
 OptionSquareButtonItem* QuestionType1007::button(const QString& place) const {
-    if (!_container || place.isEmpty()) return nullptr;
-    return dynamic_cast<OptionSquareButtonItem*>(
-        _container->childByName(OPTIONBUTTON_PRE + QString::number(_data->questionId) + '_' + place));
-}
-
-QString QuestionType1007::savedPlace() const {
-    return _data->userAnswer.section('|', 0, 0);
+    return OptionChoice::button<OptionSquareButtonItem>(_container, _data->questionId, place);
 }
 
 void QuestionType1007::onFirstAddedToStage() {
@@ -62,10 +56,12 @@ void QuestionType1007::onFirstAddedToStage() {
     prompt->setX((UiManager::WIDTH - prompt->textWidth()) / 2);
     _displayTxt = _container->addChild(std::move(prompt));
 
-    // A saved answer carries the letters it was given; one without them gets a new draw.
+    // A saved answer carries the letters it was given; one without them gets a new draw and no place,
+    // as its place would name a letter it never saw.
     const QStringList saved = _data->userAnswer.section('|', 1).split(',');
-    _distracters =
-        !_data->userAnswer.isEmpty() && saved.size() == LETTER_COUNT ? saved : drawLetters(_data->answer);
+    const bool whole = _data->userAnswer.contains('|') && saved.size() == LETTER_COUNT;
+    _distracters = whole ? saved : drawLetters(_data->answer);
+    _savedPlace = whole ? _data->userAnswer.section('|', 0, 0) : QString();
 
     const QString id = QString::number(_data->questionId);
     for (int i = 0; i < _distracters.size(); ++i) {
@@ -79,13 +75,8 @@ void QuestionType1007::onFirstAddedToStage() {
 }
 
 void QuestionType1007::onImageTouchHandler(platform::TouchEvent& event) {
-    platform::DisplayObject* tapped = event.currentTarget();
-    if (!isTap(tapped, event)) return;
-    const QString place = OptionChoice::letterOf(tapped->name());
-    if (place.isEmpty()) return;
-    OptionChoice::selectOnly<OptionSquareButtonItem>(_container, place);
-    OptionChoice::send(*this, tapped->name().section('_', 1, 1).toInt(),
-                       place + '|' + _distracters.join(','));
+    OptionChoice::onTap<OptionSquareButtonItem>(
+        *this, event, [this](const QString& place) { return place + '|' + _distracters.join(','); });
 }
 
 void QuestionType1007::checkAnswer() {
@@ -93,15 +84,15 @@ void QuestionType1007::checkAnswer() {
         if (auto* each = button(QuestionManager::NumtoLetter(i + 1)))
             each->showOptionButton(_distracters.at(i) == _data->answer ? EnumOptionButtonType::CORRECT
                                                                        : EnumOptionButtonType::UNSELECTED);
-    const int chosen = QuestionManager::LettertoNum(savedPlace()) - 1;
+    const int chosen = QuestionManager::LettertoNum(_savedPlace) - 1;
     if (chosen >= 0 && chosen < _distracters.size() && _distracters.at(chosen) != _data->answer)
-        if (auto* wrong = button(savedPlace())) wrong->showOptionButton(EnumOptionButtonType::WRONG);
+        if (auto* wrong = button(_savedPlace)) wrong->showOptionButton(EnumOptionButtonType::WRONG);
     removeAllEvents();
 }
 
 void QuestionType1007::restoreAnswer() {
     if (!QuestionManager::isContinueDoingTest) return;
-    if (auto* chosen = button(savedPlace())) chosen->showOptionButton(EnumOptionButtonType::SELECTED);
+    if (auto* chosen = button(_savedPlace)) chosen->showOptionButton(EnumOptionButtonType::SELECTED);
     showLastFinishDetail();
 }
 

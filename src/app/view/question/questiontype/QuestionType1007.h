@@ -35,8 +35,9 @@ protected:
 
 private:
     OptionSquareButtonItem* button(const QString& place) const;
-    // The place letter of the saved answer ("" when none).
-    QString savedPlace() const;
+
+    // The place letter of the saved answer; "" when there is none or it came without its letters.
+    QString _savedPlace;
 };
 
 }  // namespace app

@@ -25,9 +25,7 @@ QuestionType1008::QuestionType1008(QList<QuestionGroup> sections, int typeIdx, i
     : QuestionTypeCommon(std::move(sections), typeIdx, idx, currentQuestionIndex) {}
 
 OptionSquareButtonItem* QuestionType1008::button(const QString& letter) const {
-    if (!_container || letter.isEmpty()) return nullptr;
-    return dynamic_cast<OptionSquareButtonItem*>(
-        _container->childByName(OPTIONBUTTON_PRE + QString::number(_data->questionId) + '_' + letter));
+    return OptionChoice::button<OptionSquareButtonItem>(_container, _data->questionId, letter);
 }
 
 void QuestionType1008::onFirstAddedToStage() {
@@ -79,12 +77,7 @@ void QuestionType1008::showOptions() {
 }
 
 void QuestionType1008::onImageTouchHandler(platform::TouchEvent& event) {
-    platform::DisplayObject* tapped = event.currentTarget();
-    if (!isTap(tapped, event)) return;
-    const QString letter = OptionChoice::letterOf(tapped->name());
-    if (letter.isEmpty()) return;
-    OptionChoice::selectOnly<OptionSquareButtonItem>(_container, letter);
-    OptionChoice::send(*this, tapped->name().section('_', 1, 1).toInt(), letter);
+    OptionChoice::onTap<OptionSquareButtonItem>(*this, event, [](const QString& letter) { return letter; });
 }
 
 void QuestionType1008::checkAnswer() {

@@ -3,13 +3,13 @@
 #include <QString>
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/TouchEvent.h"
 
 #include "manager/QuestionManager.h"
 #include "view/question/Enum/EnumOptionButtonType.h"
+#include "view/question/QuestionTypeExtend.h"
 
 namespace app {
-
-class QuestionTypeExtend;
 
 // What the one-tap choice pages share around their option buttons: the chosen button among its
 // siblings, the answer sent to the player, and the key and a wrong choice marked after scoring.
@@ -19,6 +19,26 @@ public:
 
     // The letter (or place) of an option element named prefix + question id + "_" + letter.
     static QString letterOf(const QString& name) { return name.section('_', 2, 2); }
+
+    // The option button of a question's letter directly in container, nullptr when there is none.
+    template <class Button>
+    static Button* button(const platform::DisplayObject* container, int questionId, const QString& letter) {
+        if (!container || letter.isEmpty()) return nullptr;
+        return dynamic_cast<Button*>(container->childByName(QuestionTypeExtend::OPTIONBUTTON_PRE +
+                                                            QString::number(questionId) + '_' + letter));
+    }
+
+    // A tap on an option element of page: the Button of its letter chosen among the page's, and
+    // answerFor(letter) sent. Touches that are no tap, and elements without a letter, do nothing.
+    template <class Button, class Answer>
+    static void onTap(QuestionTypeExtend& page, platform::TouchEvent& event, Answer answerFor) {
+        platform::DisplayObject* element = event.currentTarget();
+        if (!QuestionTypeExtend::isTap(element, event)) return;
+        const QString letter = letterOf(element->name());
+        if (letter.isEmpty()) return;
+        selectOnly<Button>(page._container, letter);
+        send(page, element->name().section('_', 1, 1).toInt(), answerFor(letter));
+    }
 
     // "QuestionType_1001_click_handler" with the page's place in the test and the answer; the player
     // stores it and turns the page before this returns.
