@@ -1,7 +1,5 @@
 #include "data/CourseData.h"
 
-#include <QXmlStreamReader>
-
 #include "platform/storage/Storage.h"
 
 #include "data/CourseLogData.h"
@@ -19,21 +17,10 @@ std::optional<QList<CourseData::Item>> CourseData::readItems(int unitId, const Q
         debug("CourseData: cannot read " + *path);
         return std::nullopt;
     }
-    QList<Item> items;
-    QXmlStreamReader xml(QString::fromUtf8(*bytes));
-    if (xml.readNextStartElement()) {
-        while (xml.readNextStartElement()) {
-            if (xml.name() == QLatin1String("item")) {
-                Item item;
-                for (const QXmlStreamAttribute& attribute : xml.attributes())
-                    item.insert(attribute.name().toString(), attribute.value().toString());
-                items.append(item);
-            }
-            xml.skipCurrentElement();
-        }
-    }
-    if (xml.hasError()) {
-        debug("CourseData: " + *path + " is not well-formed XML: " + xml.errorString());
+    QString error;
+    std::optional<QList<Item>> items = parseContentItems(*bytes, &error);
+    if (!items) {
+        debug("CourseData: " + *path + " is not well-formed XML: " + error);
         return std::nullopt;
     }
     return items;

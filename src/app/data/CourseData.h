@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "data/ContentItems.h"
+
 namespace app {
 
 // The courses of a unit: the items of its "map.xml" that name no test file, with the practice of
@@ -30,7 +32,7 @@ public:
     std::optional<Course> getCourse(int curriculumId, int bookId, int unitId, int courseId,
                                     const std::optional<QList<QVariantMap>>& unitList = {}) const;
 
-    using Item = QHash<QString, QString>;
+    using Item = ContentItem;
     // The attributes of the root's "item" children of a content file, in document order; an attribute
     // an item lacks reads as the empty text. Nothing (logged) when the file is missing, lies outside
     // the unit folder or is not well-formed XML.

@@ -1,7 +1,6 @@
 #include "data/QuestionData.h"
 
 #include <QDir>
-#include <QXmlStreamReader>
 
 #include "platform/storage/Storage.h"
 
@@ -59,21 +58,10 @@ std::optional<QList<QuestionData::Item>> QuestionData::readItems(int unitId, con
         return std::nullopt;
     }
 
-    QList<Item> items;
-    QXmlStreamReader xml(QString::fromUtf8(*bytes));
-    if (xml.readNextStartElement()) {
-        while (xml.readNextStartElement()) {
-            if (xml.name() == QLatin1String("item")) {
-                Item item;
-                for (const QXmlStreamAttribute& attribute : xml.attributes())
-                    item.insert(attribute.name().toString(), attribute.value().toString());
-                items.append(item);
-            }
-            xml.skipCurrentElement();
-        }
-    }
-    if (xml.hasError()) {
-        debug("QuestionData: " + relative + " is not well-formed XML: " + xml.errorString());
+    QString error;
+    std::optional<QList<Item>> items = parseContentItems(*bytes, &error);
+    if (!items) {
+        debug("QuestionData: " + relative + " is not well-formed XML: " + error);
         return QList<Item>{};
     }
     return items;

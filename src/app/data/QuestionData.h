@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+#include "data/ContentItems.h"
 #include "model/question/QuestionGroup.h"
 #include "model/question/Test.h"
 
@@ -37,7 +38,7 @@ public:
     static std::optional<QString> getContentPath(int unitId, const QString& relative);
 
 private:
-    using Item = QHash<QString, QString>;
+    using Item = ContentItem;
 
     // The attributes of the root's "item" children; nothing when the file is missing or refused.
     static std::optional<QList<Item>> readItems(int unitId, const QString& relative);
