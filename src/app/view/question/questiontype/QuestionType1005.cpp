@@ -116,10 +116,7 @@ void QuestionType1005::checkAnswer() {
 }
 
 void QuestionType1005::restoreAnswer() {
-    if (!QuestionManager::isContinueDoingTest) return;
-    if (OptionButtonItem* chosen = badge(_data->userAnswer))
-        chosen->showOptionButton(EnumOptionButtonType::SELECTED);
-    showLastFinishDetail();
+    OptionChoice::restore(*this, badge(_data->userAnswer));
 }
 
 void QuestionType1005::dispose() {

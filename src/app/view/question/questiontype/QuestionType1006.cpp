@@ -91,9 +91,7 @@ void QuestionType1006::checkAnswer() {
 }
 
 void QuestionType1006::restoreAnswer() {
-    if (!QuestionManager::isContinueDoingTest) return;
-    if (auto* chosen = button(_data->userAnswer)) chosen->showOptionButton(EnumOptionButtonType::SELECTED);
-    showLastFinishDetail();
+    OptionChoice::restore(*this, button(_data->userAnswer));
 }
 
 void QuestionType1006::dispose() {

@@ -87,9 +87,7 @@ void QuestionType1008::checkAnswer() {
 }
 
 void QuestionType1008::restoreAnswer() {
-    if (!QuestionManager::isContinueDoingTest) return;
-    if (auto* chosen = button(_data->userAnswer)) chosen->showOptionButton(EnumOptionButtonType::SELECTED);
-    showLastFinishDetail();
+    OptionChoice::restore(*this, button(_data->userAnswer));
 }
 
 void QuestionType1008::dispose() {

@@ -54,6 +54,15 @@ public:
                                                                         : EnumOptionButtonType::UNSELECTED);
     }
 
+    // When a test is continued: the stored answer's button (when the page holds one) selected, then
+    // in review the marks.
+    template <class Button>
+    static void restore(QuestionTypeExtend& page, Button* chosen) {
+        if (!QuestionManager::isContinueDoingTest) return;
+        if (chosen) chosen->showOptionButton(EnumOptionButtonType::SELECTED);
+        page.showLastFinishDetail();
+    }
+
     // After scoring: the first `count` options' buttons (find(letter), skipped when absent) show the
     // key green and the rest plain; a saved answer other than the key shows red.
     template <class Find>
