@@ -1,5 +1,6 @@
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/native/Device.h"
 #include "platform/native/PlatformServices.h"
+#include "platform/storage/Storage.h"
 
 #include "Expand/ExpandConfig.h"
 #include "controller/AndroidBackKey.h"
@@ -160,4 +162,29 @@ TEST(StartupTest, DoubleClickClearsTheDebugLine) {
     app.advance(100);
     app.tap({300, 300});
     EXPECT_EQ(UiManager::debugText()->text(), "");
+}
+
+TEST(DescriptorTest, VersionIsTheRootsOwnVersionNumber) {
+    QTemporaryDir dir;
+    const QString before = platform::Storage::installDir();
+    struct Case {
+        const char* xml;
+        const char* version;
+    };
+    const Case cases[] = {
+        {"<application xmlns=\"http://ns.adobe.com/air/application/16.0\"><id>x</id>"
+         "<versionNumber>2.3.4</versionNumber></application>",
+         "2.3.4"},
+        {"<application xmlns=\"http://ns.adobe.com/air/application/16.0\">"
+         "<versionNumber xmlns=\"urn:other\">9.9</versionNumber></application>",
+         ""},
+        {"<application><versionNumber> 1.0.0 </versionNumber></application>", "1.0.0"},
+    };
+    platform::Storage::setInstallDir(dir.path());
+    for (const auto& c : cases) {
+        platform::Storage::writeAll(dir.filePath("application.xml"), QByteArray(c.xml));
+        EXPECT_EQ(platform::Device::instance().descriptorVersion(), QString(c.version)) << c.xml;
+    }
+    platform::Storage::setInstallDir(before);
+    EXPECT_EQ(platform::Device::instance().descriptorVersion(), "1.0.0");
 }

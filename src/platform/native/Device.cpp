@@ -13,7 +13,9 @@ Device& Device::instance() {
     return device;
 }
 
-Device::Device() { reset(); }
+Device::Device() {
+    reset();
+}
 
 void Device::reset() {
     _manufacturer = QStringLiteral("Android Linux");
@@ -34,15 +36,20 @@ QString Device::descriptorVersion() const {
     auto bytes = Storage::readAll(Storage::installPath("application.xml"));
     if (!bytes) return {};
     QXmlStreamReader xml(*bytes);
+    if (!xml.readNextStartElement()) return {};
+    // The version is the root's own "versionNumber", in the descriptor's namespace.
+    const QString ns = xml.namespaceUri().toString();
     while (xml.readNextStartElement()) {
-        if (xml.name() == QLatin1String("application")) continue;  // descend into the root
-        if (xml.name() == QLatin1String("versionNumber")) return xml.readElementText().trimmed();
+        if (xml.name() == QLatin1String("versionNumber") && xml.namespaceUri() == ns)
+            return xml.readElementText().trimmed();
         xml.skipCurrentElement();
     }
     return {};
 }
 
-void Device::setKeepAwake(bool awake) { _keepAwake = awake; }
+void Device::setKeepAwake(bool awake) {
+    _keepAwake = awake;
+}
 
 template <typename F>
 Device::ListenerId Device::add(std::map<ListenerId, F>& listeners, F listener) {
@@ -55,7 +62,9 @@ Device::ListenerId Device::addKeyListener(std::function<void(KeyPress&)> listene
     return add(_keyListeners, std::move(listener));
 }
 
-void Device::removeKeyListener(ListenerId id) { _keyListeners.erase(id); }
+void Device::removeKeyListener(ListenerId id) {
+    _keyListeners.erase(id);
+}
 
 bool Device::pressKey(int keyCode) {
     KeyPress press{keyCode, false};
@@ -76,7 +85,9 @@ Device::ListenerId Device::addActivationListener(std::function<void(bool)> liste
     return add(_activationListeners, std::move(listener));
 }
 
-void Device::removeActivationListener(ListenerId id) { _activationListeners.erase(id); }
+void Device::removeActivationListener(ListenerId id) {
+    _activationListeners.erase(id);
+}
 
 void Device::setActive(bool active) {
     _active = active;
@@ -89,7 +100,9 @@ Device::ListenerId Device::addSoftKeyboardListener(std::function<void(bool)> lis
     return add(_keyboardListeners, std::move(listener));
 }
 
-void Device::removeSoftKeyboardListener(ListenerId id) { _keyboardListeners.erase(id); }
+void Device::removeSoftKeyboardListener(ListenerId id) {
+    _keyboardListeners.erase(id);
+}
 
 void Device::notifySoftKeyboard(bool shown) {
     auto copy = _keyboardListeners;
