@@ -29,7 +29,9 @@
 #include "view/element/PracticeItemOriginalButton.h"
 #include "view/element/PracticeItemRecordButton.h"
 #include "view/element/PracticeItemUserButton.h"
+#include "view/question/Enum/EnumOptionButtonType.h"
 #include "view/question/QuestionBg.h"
+#include "view/question/questiontype/element/OptionButtonItem.h"
 
 namespace app {
 
@@ -514,6 +516,40 @@ void QuestionTypeExtend::onQuestionScreenDeactivate() {
 
 void QuestionTypeExtend::onQuestionScreenActivate() {
     if (_originalBtn) functionResumeSound();
+}
+
+platform::DisplayObject* QuestionTypeExtend::addLetteredOptions(double firstTop, int imageWidth) {
+    constexpr double kOptionWrap = 420;
+    constexpr double kOptionX = 120;
+    constexpr double kBadgeX = 40;
+    constexpr double kPictureStep = 210;
+    const QString id = QString::number(_data->questionId);
+    const QStringList& options = _data->distracters;
+    const bool pictures = !options.isEmpty() && QuestionManager::hasImage(options.first());
+    platform::DisplayObject* lastText = nullptr;
+    double badgeY = firstTop;
+    for (int i = 0; i < options.size(); ++i) {
+        const QString letter = QuestionManager::NumtoLetter(i + 1);
+        if (pictures) {
+            const double top = firstTop + kPictureStep * i;
+            loadImage(options.at(i), i, kOptionX, top, imageWidth, imageWidth,
+                      OPTIONIMAGE_PRE + id + '_' + letter, true);
+            badgeY = top + 20;
+        }
+        auto* button = _container->addChild(
+            new OptionButtonItem(EnumOptionButtonType::UNSELECTED, letter, _data->isTFQuestion));
+        button->setName(OPTIONBUTTON_PRE + id + '_' + letter);
+        button->setPosition(kBadgeX, badgeY);
+        addImageTouch(button);
+        if (pictures) continue;
+        auto text = UiManager::getTextField(pageHtml(options.at(i)), kOptionX, badgeY + 10, kOptionWrap, 0,
+                                            {}, {}, false, true, true);
+        text->setName(OPTIONTXT_PRE + id + '_' + letter);
+        lastText = _container->addChild(std::move(text));
+        addImageTouch(lastText);
+        badgeY = lastText->y() + lastText->height() + 60;
+    }
+    return lastText;
 }
 
 void QuestionTypeExtend::dispose() {

@@ -177,6 +177,10 @@ protected:
     void listenUserTouch(platform::DisplayObject* control);
     // Sends the element's touches to onImageTouchHandler until removeAllEvents.
     void addImageTouch(platform::DisplayObject* element);
+    // The lettered options of a one-tap choice page from firstTop down: a column of pictures
+    // imageWidth square with their badges, or texts under their badges, every element wired to
+    // onImageTouchHandler. Returns the last option text, nullptr for pictures.
+    platform::DisplayObject* addLetteredOptions(double firstTop, int imageWidth);
 
     // Loads a picture of the unit folder (a path relative to it) into container, hidden until it has
     // loaded, then hands it to onLoaded to size and place; counted in totalImageCount until onLoaded

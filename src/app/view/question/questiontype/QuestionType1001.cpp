@@ -15,10 +15,6 @@ namespace app {
 
 namespace {
 constexpr double kQuestionWrap = 510;
-constexpr double kOptionWrap = 420;
-constexpr double kOptionX = 120;
-constexpr double kBadgeX = 40;
-constexpr double kPictureStep = 210;
 
 double bottomOf(const platform::DisplayObject* object) {
     return object->y() + object->height();
@@ -53,31 +49,7 @@ void QuestionType1001::onFirstAddedToStage() {
     platform::TextField* questionTxt = _container->addChild(std::move(question));
     const double firstTop = bottomOf(questionTxt) + 30;
 
-    const QString id = QString::number(_data->questionId);
-    const QStringList& options = _data->distracters;
-    const bool pictures = !options.isEmpty() && QuestionManager::hasImage(options.first());
-    double badgeY = firstTop;
-    for (int i = 0; i < options.size(); ++i) {
-        const QString l = letter(i);
-        if (pictures) {
-            const double top = firstTop + kPictureStep * i;
-            loadImage(options.at(i), i, kOptionX, top, _imageWidth, _imageWidth,
-                      OPTIONIMAGE_PRE + id + '_' + l, true);
-            badgeY = top + 20;
-        }
-        auto* button = _container->addChild(
-            new OptionButtonItem(EnumOptionButtonType::UNSELECTED, l, _data->isTFQuestion));
-        button->setName(OPTIONBUTTON_PRE + id + '_' + l);
-        button->setPosition(kBadgeX, badgeY);
-        addImageTouch(button);
-        if (pictures) continue;
-        auto text = UiManager::getTextField(pageHtml(options.at(i)), kOptionX, badgeY + 10, kOptionWrap, 0,
-                                            {}, {}, false, true, true);
-        text->setName(OPTIONTXT_PRE + id + '_' + l);
-        _previewTxt = _container->addChild(std::move(text));
-        addImageTouch(_previewTxt);
-        badgeY = bottomOf(_previewTxt) + 60;
-    }
+    if (auto* last = addLetteredOptions(firstTop, _imageWidth)) _previewTxt = last;
     restoreAnswer();
 }
 

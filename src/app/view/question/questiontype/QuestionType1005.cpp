@@ -16,10 +16,6 @@ namespace app {
 namespace {
 constexpr double kAreaWidth = 580;
 constexpr double kQuestionWrap = 510;
-constexpr double kOptionWrap = 420;
-constexpr double kOptionX = 120;
-constexpr double kBadgeX = 40;
-constexpr double kPictureStep = 210;
 
 double bottomOf(const platform::DisplayObject* object) {
     return object->y() + object->height();
@@ -77,31 +73,7 @@ void QuestionType1005::onFirstAddedToStage() {
 
 void QuestionType1005::showQuestion() {
     const double firstTop = bottomOf(_displayTxt) + 30;
-    const QString id = QString::number(_data->questionId);
-    const QStringList& options = _data->distracters;
-    const bool pictures = !options.isEmpty() && QuestionManager::hasImage(options.first());
-    double badgeY = firstTop;
-    for (int i = 0; i < options.size(); ++i) {
-        const QString letter = QuestionManager::NumtoLetter(i + 1);
-        if (pictures) {
-            const double top = firstTop + kPictureStep * i;
-            loadImage(options.at(i), i, kOptionX, top, _imageWidth, _imageWidth,
-                      OPTIONIMAGE_PRE + id + '_' + letter, true);
-            badgeY = top + 20;
-        }
-        auto* each = _container->addChild(
-            new OptionButtonItem(EnumOptionButtonType::UNSELECTED, letter, _data->isTFQuestion));
-        each->setName(OPTIONBUTTON_PRE + id + '_' + letter);
-        each->setPosition(kBadgeX, badgeY);
-        addImageTouch(each);
-        if (pictures) continue;
-        auto text = UiManager::getTextField(pageHtml(options.at(i)), kOptionX, badgeY + 10, kOptionWrap, 0,
-                                            {}, {}, false, true, true);
-        text->setName(OPTIONTXT_PRE + id + '_' + letter);
-        _previewTxt = _container->addChild(std::move(text));
-        addImageTouch(_previewTxt);
-        badgeY = bottomOf(_previewTxt) + 60;
-    }
+    if (auto* last = addLetteredOptions(firstTop, _imageWidth)) _previewTxt = last;
     restoreAnswer();
 }
 
