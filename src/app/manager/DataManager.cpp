@@ -127,7 +127,7 @@ bool DataManager::insertDataToDB(const QString& table, const QString& column, co
         if (row.value("name").toString().compare(column, Qt::CaseInsensitive) == 0) return true;
     }
     const QString sql = "ALTER TABLE " + quoted(table) + " ADD COLUMN " + quoted(column) + ' ' + type;
-    debug(sql);
+    trace(sql);
     const platform::QueryResult altered = db.run(sql);
     if (!altered.ok) {
         debug("DataManager: " + altered.error);
@@ -137,7 +137,7 @@ bool DataManager::insertDataToDB(const QString& table, const QString& column, co
 }
 
 StatementResult DataManager::execute(const QString& sql, const QVariantList& values) {
-    debug(sql);
+    trace(sql);
     StatementResult result;
     platform::Database db(databasePath());
     if (!db.isOpen()) {
