@@ -18,6 +18,7 @@
 #include "GatewayServer.h"
 #include "GatewayService.h"
 #include "SampleData.h"
+#include "WebPages.h"
 
 namespace {
 
@@ -71,7 +72,10 @@ int main(int argc, char** argv) {
         QStringLiteral("path"));
     const QCommandLineOption faultsFile(
         QStringLiteral("faults"), QStringLiteral("JSON file of scripted faults."), QStringLiteral("path"));
-    parser.addOptions({port, host, db, packages, sample, sampleFile, regions, faultsFile});
+    const QCommandLineOption web(QStringLiteral("web"),
+                                 QStringLiteral("Folder of the web pages served at /web/."),
+                                 QStringLiteral("dir"), QStringLiteral(ORVANE_GATEWAY_WEB));
+    parser.addOptions({port, host, db, packages, sample, sampleFile, regions, faultsFile, web});
     parser.process(application);
 
     bool portOk = false;
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
 
     gateway::GatewayServer routes(service, faults, parser.value(packages));
     routes.route(server);
+    gateway::routeWebPages(server, parser.value(web));
     // One request per connection, and enough threads for requests that are scripted to hang.
     server.set_keep_alive_max_count(1);
     server.new_task_queue = [] { return new httplib::ThreadPool(64); };
