@@ -10,6 +10,7 @@ namespace {
 const char* contentType(const QString& name) {
     if (name.endsWith(QLatin1String(".html"))) return "text/html; charset=utf-8";
     if (name.endsWith(QLatin1String(".css"))) return "text/css; charset=utf-8";
+    if (name.endsWith(QLatin1String(".js"))) return "text/javascript; charset=utf-8";
     if (name.endsWith(QLatin1String(".svg"))) return "image/svg+xml";
     return "image/png";
 }
@@ -17,7 +18,7 @@ const char* contentType(const QString& name) {
 
 void routeWebPages(httplib::Server& server, const QString& folder) {
     server.Get(R"(/web/([^/]+))", [folder](const httplib::Request& request, httplib::Response& response) {
-        static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+\\.(html|css|svg|png)$"));
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]+\\.(html|css|js|svg|png)$"));
         const QString name = QString::fromStdString(request.matches[1]);
         QFile file(folder + QLatin1Char('/') + name);
         if (!plain.match(name).hasMatch() || !file.open(QIODevice::ReadOnly)) {
