@@ -307,6 +307,9 @@ void QuestionScreen::setContainerHeight(int height) {
 
 void QuestionScreen::showPage(int pageIndex, Move move, int fromPage) {
     const int count = questionCount();
+    // A recording belongs to its page: leaving the page ends it, and its result is never read.
+    for (int i = 0; i < static_cast<int>(_pages.size()); ++i)
+        if (i != pageIndex) _pages[i]->abandonRecording();
     if (pageIndex < count) {
         topNavBar->orderNumberTxt->setText(QStringLiteral("%1/%2").arg(pageIndex + 1).arg(count));
         setSectionName(move == Move::Tile ? QuestionManager::list.at(pageIndex)->questionTypeDescription
@@ -564,6 +567,7 @@ void QuestionScreen::onActivation(bool active) {
 void QuestionScreen::close() {
     if (_closed) return;
     _closed = true;
+    for (QuestionTypeExtend* each : _pages) each->abandonRecording();
     QuestionManager::list.clear();
     QuestionManager::listGroupList.clear();
     _bus.clear();
