@@ -129,6 +129,38 @@ protected:
     }
 };
 
+TEST_P(LetterMarksTest, TheChosenLetterIsMarkedAfterScoring) {
+    StateManager::testId = 86;
+    if (GetParam().continued) {
+        QuestionManager::isContinueDoingTest = true;
+        // A stored wrong answer with the letters it was shown: "a" is never "b".
+        app::QuestionData::updateQuestionUserAnswer(1007, 8601, "A|a,c,d,e,f,g,h,i,j,k,l,b");
+    }
+    auto& screen = openTest(86, 90);
+    const QString wrong = placeOf(0, false);
+    const QString right = placeOf(0, true);
+    const QString chosen = GetParam().continued ? right : wrong;
+    tapNamed(QStringLiteral("optionButton_8601_%1").arg(chosen));
+    harness->advance(400);
+    ASSERT_EQ(screen.currentPage(), 1);
+    tapNamed(QStringLiteral("optionButton_8602_%1").arg(placeOf(1, true)));  // the last: scores
+    harness->advance(400);
+    ASSERT_EQ(screen.currentPage(), 2);
+
+    EXPECT_EQ(optionState(8601, right), EnumOptionButtonType::CORRECT);
+    if (GetParam().continued) {
+        EXPECT_EQ(optionState(8601, QStringLiteral("A")), EnumOptionButtonType::UNSELECTED);
+    } else {
+        EXPECT_EQ(optionState(8601, wrong), EnumOptionButtonType::WRONG);
+    }
+    EXPECT_EQ(optionState(8602, placeOf(1, true)), EnumOptionButtonType::CORRECT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, LetterMarksTest,
+                         ::testing::Values(LetterCase{"FreshWrongAnswer", false},
+                                           LetterCase{"ChangedToTheRightOne", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Test 87: two fill-in pages, "pen|ruler" and "blue".
 // Test 84: two free answers only.
 // Test 85: keys with blanks around them; the stored answers are the keys' letters.
