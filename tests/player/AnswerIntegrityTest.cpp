@@ -162,6 +162,37 @@ INSTANTIATE_TEST_SUITE_P(Player, LetterMarksTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Test 87: two fill-in pages, "pen|ruler" and "blue".
+TEST_F(AnswerIntegrityTest, ASwipeThatStartsOnTheInputStoresItsAnswerFirst) {
+    auto& screen = openTest(87, 90);
+    typeAndKeepFocus(8701, QStringLiteral("pen"));
+    dragFromInput(8701);
+    ASSERT_EQ(screen.currentPage(), 1);
+    EXPECT_EQ(storedAnswer(8701), "pen");
+    EXPECT_FALSE(input(8701)->hasFocus());
+}
+
+TEST_F(AnswerIntegrityTest, ScoringJudgesTheTextInTheFocusedInput) {
+    auto& screen = openTest(87, 90);
+    strip().scrollToPosition(640, 0, 0);
+    typeAndKeepFocus(8702, QStringLiteral("blue"));
+    dragFromInput(8702);
+    ASSERT_EQ(screen.currentPage(), 2);
+    EXPECT_TRUE(QuestionManager::list.at(1)->isCorrect);
+    EXPECT_EQ(tile(1)->status(), 1);
+    harness->advance(1000);
+    EXPECT_EQ(answerRow(8702)->value("isCorrect").toString(), "1");
+    EXPECT_EQ(app::QuestionData().getTestScore(87), 50);  // the badge agrees with the score page
+}
+
+TEST_F(AnswerIntegrityTest, TheBackKeyStoresTheFocusedAnswerBeforeTheQuitPopup) {
+    openTest(87, 90);
+    typeAndKeepFocus(8701, QStringLiteral("ruler"));
+    harness->pressBack();
+    EXPECT_EQ(storedAnswer(8701), "ruler");
+    tapPopupButton(QStringLiteral("确定"));
+    EXPECT_EQ(storedAnswer(8701), "ruler");
+}
+
 // Test 84: two free answers only.
 // Test 85: keys with blanks around them; the stored answers are the keys' letters.
 struct KeyCase {
