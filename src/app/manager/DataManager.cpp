@@ -98,10 +98,19 @@ bool DataManager::init() {
         }
         return true;
     }
-    return insertDataToDB("student", "isSync", "Boolean");
+    return insertDataToDB("student", "isSync", "Boolean") && migrateToPupils();
 }
 
-bool DataManager::insertDataToDB(const QString& table, const QString& column, const QString& type) {
+// A database from before the device kept a row per pupil: its one student is the signed-in one.
+bool DataManager::migrateToPupils() {
+    bool added = false;
+    if (!insertDataToDB("student", "isLogin", "Boolean", &added)) return false;
+    return !added || execute("UPDATE student SET isLogin = 1 WHERE id > 0").ok;
+}
+
+bool DataManager::insertDataToDB(const QString& table, const QString& column, const QString& type,
+                                 bool* added) {
+    if (added) *added = false;
     static const QRegularExpression plainType(QStringLiteral("^[A-Za-z][A-Za-z0-9 ]*$"));
     if (!plainType.match(type).hasMatch()) {
         debug("DataManager: refused column type " + type);
@@ -133,6 +142,7 @@ bool DataManager::insertDataToDB(const QString& table, const QString& column, co
         debug("DataManager: " + altered.error);
         return false;
     }
+    if (added) *added = true;
     return true;
 }
 
