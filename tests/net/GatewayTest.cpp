@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
@@ -7,14 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/net/AmfCodec.h"
 #include "platform/net/RemotingClient.h"
 #include "platform/storage/Database.h"
+
+#include "AmfBomb.h"
 
 #include "GatewayProcess.h"
 #include "Wait.h"
 
 // The stand-in service, driven through our own client as the app drives it.
 
+using platform::AmfCodec;
+using platform::AmfPacket;
 using platform::AmfValue;
 using platform::RemoteCall;
 using platform::RemoteCallResult;
@@ -310,6 +316,91 @@ TEST_F(GatewayTest, CallsLogHidesPasswords) {
     const QJsonObject argument = gateway->calls().at(0).toObject().value("argument").toObject();
     EXPECT_EQ(argument.value("name").toString(), "student01");
     EXPECT_EQ(argument.value("password").toString(), "***");
+}
+
+TEST_F(GatewayTest, QQBindingAndNewSchoolUserAnswerTheirEnvelopes) {
+    const AmfValue bound = ask("Orvane.bind_qq", record({{"memberId", 10001}, {"openId", "QQ-1"}, {"name", "x"}}));
+    EXPECT_EQ(bound["err_no"].toInt(-1), 0);
+    // The bound account now logs in through QQ as itself.
+    const AmfValue other = ask("Orvane.other_login",
+                               record({{"openId", "QQ-1"}, {"name", "x"}, {"applicationId", 32}, {"source", 1}}));
+    EXPECT_EQ(other["results"]["id"].toInt(), 10001);
+    EXPECT_NE(ask("Orvane.bind_qq", record({{"memberId", 99}, {"openId", "QQ-2"}}))["err_no"].toInt(0), 0);
+
+    const qint64 school =
+        gateway->admin("POST", "/admin/school", {{"name", "测试小学"}, {"type", 1}}).value("id").toInteger();
+    auto newSchoolUser = [&](std::int64_t tempId) {
+        return ask("Orvane.newSchoolUser",
+                   record({{"schoolId", school}, {"tempId", tempId}, {"applicationId", 32}}));
+    };
+    const AmfValue first = newSchoolUser(-1);
+    EXPECT_EQ(first["err_no"].toInt(-1), 0);
+    const std::int64_t tempId = first["results"]["tempId"].toInt(-1);
+    EXPECT_GT(tempId, 0);
+    EXPECT_EQ(newSchoolUser(tempId)["results"]["tempId"].toInt(), tempId);  // kept
+    EXPECT_NE(newSchoolUser(-1)["results"]["tempId"].toInt(), tempId);     // another device
+    EXPECT_NE(ask("Orvane.newSchoolUser", record({{"schoolId", 999999}, {"tempId", -1}}))["err_no"].toInt(0), 0);
+}
+
+// A hostile request costs its sender a refusal, never the others their answers.
+TEST_F(GatewayTest, ReferenceBombRequestIsRefusedAndOthersAreStillAnswered) {
+    const auto [status, body] = gateway->post("/afm/gateway", amfReferenceBombPacket("Orvane.login"));
+    EXPECT_EQ(status, 400) << body.toStdString();
+    EXPECT_GT(login("student01", "orvane01"), 0);
+    EXPECT_EQ(gateway->calls().size(), 1);  // the refused request is not in the calls log
+}
+
+class GatewayLimitsTest : public ::testing::Test {
+protected:
+    GatewayProcess gateway{{"--sample", "--max-body", "4096", "--max-values", "200", "--calls-log", "3",
+                            "--read-timeout-ms", "300"}};
+
+    void SetUp() override { ASSERT_TRUE(gateway.isRunning()) << gateway.errors().toStdString(); }
+
+    int versionCall() {
+        AmfValue argument = record({{"type", "android"}, {"version_id", "1.0.0"}, {"applicationId", 32}});
+        return gateway.post("/afm/gateway", AmfCodec::encodePacket(AmfPacket::call("Orvane.get_version", argument)))
+            .first;
+    }
+};
+
+TEST_F(GatewayLimitsTest, RequestsOverTheBodyOrValueBoundsAreRefused) {
+    AmfValue rows = AmfValue::array();
+    for (int i = 0; i < 300; ++i) rows.append(i);
+    const QByteArray manyValues = AmfCodec::encodePacket(AmfPacket::call("Orvane.synchronize_up", record({{"data", rows}})));
+    ASSERT_LT(manyValues.size(), 4096);
+    EXPECT_EQ(gateway.post("/afm/gateway", manyValues).first, 400);
+
+    AmfValue big = record({{"data", QString(5000, QLatin1Char('x'))}});
+    EXPECT_EQ(gateway.post("/afm/gateway", AmfCodec::encodePacket(AmfPacket::call("Orvane.synchronize_up", big))).first,
+              413);
+    EXPECT_EQ(versionCall(), 200);
+}
+
+TEST_F(GatewayLimitsTest, CallsLogKeepsTheLastCalls) {
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(versionCall(), 200);
+    gateway.post("/afm/gateway", AmfCodec::encodePacket(AmfPacket::call("Orvane.get_student", record({{"memberId", 1}}))));
+    const QJsonArray calls = gateway.calls();
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls.at(2).toObject().value("operation").toString(), "Orvane.get_student");
+}
+
+TEST_F(GatewayLimitsTest, StalledClientsAreDroppedAndDelayNobody) {
+    // Half a request each, then silence.
+    std::vector<std::unique_ptr<QTcpSocket>> stalled;
+    for (int i = 0; i < 100; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(gateway.port()));
+        ASSERT_TRUE(socket->waitForConnected(5000));
+        socket->write("POST /afm/gateway HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 400\r\n\r\n\x00\x03");
+        socket->waitForBytesWritten(5000);
+        stalled.push_back(std::move(socket));
+    }
+    EXPECT_EQ(versionCall(), 200);
+    for (auto& socket : stalled) {
+        if (socket->state() != QAbstractSocket::UnconnectedState) socket->waitForDisconnected(5000);
+        EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
+    }
 }
 
 TEST(GatewayCommandLineTest, FaultsFromAFile) {

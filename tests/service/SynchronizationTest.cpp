@@ -82,7 +82,7 @@ protected:
         StateManager::syncTime = 0;
         Student student;
         student.id = _member;
-        StudentData().addStudent(student);
+        StudentData().loginStudent(student);
         StudentData::isSyncUpdateStudent(1);
         _log.clear();
     }

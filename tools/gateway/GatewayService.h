@@ -14,7 +14,8 @@
 namespace gateway {
 
 // The remote service's operations over the gateway's own database. Every answer is the envelope
-// {err_no, err_msg, results}; one request is handled at a time.
+// {err_no, err_msg, results}. One operation touches the database at a time; password hashing runs
+// outside that lock.
 class GatewayService final {
 public:
     // packageBaseUrl: where this gateway serves "/packages/<file>.zip", e.g. "http://127.0.0.1:8765".
@@ -58,6 +59,8 @@ private:
     AmfValue getStudent(const AmfValue& argument);
     AmfValue setNickname(const AmfValue& argument);
     AmfValue resetPassword(const AmfValue& argument);
+    AmfValue bindQQ(const AmfValue& argument);
+    AmfValue newSchoolUser(const AmfValue& argument);
     AmfValue bindClass(const AmfValue& argument);
     AmfValue getSchool(const AmfValue& argument);
     AmfValue getSchoolAuto(const AmfValue& argument);
