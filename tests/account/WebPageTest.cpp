@@ -180,6 +180,11 @@ TEST_P(WebPageFailureTest, AFailedLoadShowsAShortMessageAndTheAddress) {
     ASSERT_TRUE(settled());
     EXPECT_TRUE(view()->hasFailed());
     EXPECT_EQ(view()->shownText(), platform::WebView::failureText() + '\n' + base + "policy.html");
+#if ORVANE_WEBENGINE
+    QImage shot = _app->screenshot();
+    QPainter(&shot).drawImage(view()->viewPort(), engineView(view())->grab());
+    shot.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/agreement_failed_%1.png").arg(c.name));
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WebPageFailureTest,
