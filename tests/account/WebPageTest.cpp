@@ -84,7 +84,8 @@ TEST_F(WebPageTest, TheAgreementShowsTheServicesPageLaidOutWithItsPictureAndScri
     EXPECT_FALSE(view()->hasFailed()) << view()->shownText().toStdString();
     EXPECT_EQ(view()->pageTitle(), QStringLiteral("服务协议"));
     EXPECT_TRUE(view()->shownText().contains(QStringLiteral("Orvane 用户服务协议")));
-    EXPECT_TRUE(view()->shownText().contains(QStringLiteral("本页由示例服务提供。"))) << "the page's script ran";
+    EXPECT_TRUE(view()->shownText().contains(QStringLiteral("本页由示例服务提供。")))
+        << "the page's script ran";
     EXPECT_EQ(evaluate(view(), "document.images[0].complete && document.images[0].naturalWidth"), 480);
     EXPECT_EQ(app::StateManager::currentScreen.value_or(""), ScreenManager::REGISTER_SCREEN);
 
@@ -144,7 +145,8 @@ TEST_F(WebPageTest, OverTheSimulatorWindowTheViewIsPlacedAtTheWindowsScale) {
     view->loadURL(pages() + "policy.html");
     ASSERT_TRUE(pumpUntil([&] { return !view->isLoading(); }));
     QWidget* widget = nullptr;
-    for (QWidget* w : window.viewport()->findChildren<QWidget*>()) if (w->objectName() == "webView") widget = w;
+    for (QWidget* w : window.viewport()->findChildren<QWidget*>())
+        if (w->objectName() == "webView") widget = w;
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->geometry(), QRect(0, 58, 360, 582));
     pumpUntil([&] { return window.deviceShot().pixelColor(360, 140) == QColor(Qt::white); });

@@ -49,8 +49,9 @@ TEST(SimulatorLogTest, StatementsGoToTheLogFileAndToTheConsoleOnlyWhenVerbose) {
     for (const bool verbose : {false, true}) {
         SCOPED_TRACE(verbose ? "verbose" : "quiet");
         QTemporaryDir dir;
-        QStringList arguments{"--root",  dir.filePath("device"), "--screenshot", dir.filePath("shot.png"),
-                              "--after", "300",                  "--log",        dir.filePath("orvane.log")};
+        QStringList arguments{
+            "--root", dir.filePath("device"),    "--screenshot", dir.filePath("shot.png"), "--after", "300",
+            "--log",  dir.filePath("orvane.log")};
         if (verbose) arguments << "--verbose";
         QProcess app;
         ASSERT_TRUE(runSimulator(app, arguments));

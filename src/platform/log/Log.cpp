@@ -43,12 +43,16 @@ void write(const QString& line, bool detail) {
 }
 }  // namespace
 
-void log(const QString& line) { write(line, false); }
+void log(const QString& line) {
+    write(line, false);
+}
 void logDetail(const QString& line) {
     if (g_detailsTaken) write(line, true);
 }
 
-bool isVerbose() { return g_verbose; }
+bool isVerbose() {
+    return g_verbose;
+}
 void setVerbose(bool verbose) {
     const std::lock_guard lock(sinks().mutex);
     g_verbose = verbose;

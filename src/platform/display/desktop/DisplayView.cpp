@@ -44,7 +44,8 @@ void DisplayView::setTitle(const QString& title) {
 
 void DisplayView::showTitle() {
     const bool off = NetworkState::isForcedOffline();
-    setWindowTitle(_title + (off ? QStringLiteral("  [network off: F9]") : QStringLiteral("  [network on: F9]")));
+    setWindowTitle(_title +
+                   (off ? QStringLiteral("  [network off: F9]") : QStringLiteral("  [network on: F9]")));
 }
 
 QImage DisplayView::deviceShot() const {

@@ -17,6 +17,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <algorithm>
+
 #include <unistd.h>
 
 #include "platform/display/Stage.h"
@@ -69,8 +70,9 @@ void prepareEngine() {
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The pages come from the service alone: no background requests of the browser's own.
-    appendChromiumFlags("--disable-background-networking --disable-component-update --disable-sync "
-                        "--disable-domain-reliability --no-pings");
+    appendChromiumFlags(
+        "--disable-background-networking --disable-component-update --disable-sync "
+        "--disable-domain-reliability --no-pings");
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }
 
@@ -123,7 +125,9 @@ std::unique_ptr<WebView> WebView::create(Stage* stage) {
     if (!stage) return nullptr;
     if (WebEngineWebView::canStart()) return std::make_unique<WebEngineWebView>(*stage);
     static bool told = false;
-    if (!told) log(QStringLiteral("web view: Qt WebEngine cannot start (no QtWebEngineProcess); pages show as text"));
+    if (!told)
+        log(QStringLiteral(
+            "web view: Qt WebEngine cannot start (no QtWebEngineProcess); pages show as text"));
     told = true;
     return std::make_unique<DesktopWebView>(*stage);
 }
@@ -154,16 +158,7 @@ WebEngineWebView::WebEngineWebView(Stage& stage) : _watch(std::make_unique<HostW
         _message->hide();
     });
     QObject::connect(_view->page(), &QWebEnginePage::loadingChanged, _view,
-                     [this](const QWebEngineLoadingInfo& info) {
-                         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) return;
-                         // A page that came with an HTTP error status (a 404 page) counts as failed.
-                         const bool httpError = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain &&
-                                                info.errorCode() >= 400;
-                         if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && !httpError)
-                             onLoadFinished(true, 0);
-                         else
-                             onLoadFinished(false, httpError ? info.errorCode() : 0);
-                     });
+                     [this](const QWebEngineLoadingInfo& info) { onLoadingChanged(info); });
 }
 
 WebEngineWebView::~WebEngineWebView() {
@@ -213,11 +208,29 @@ QString WebEngineWebView::pageTitle() const {
     return _view && !_failed ? _view->title() : QString();
 }
 
-void WebEngineWebView::onLoadFinished(bool ok, int httpStatus) {
-    if (!ok) {
-        fail(httpStatus ? QStringLiteral("HTTP status %1").arg(httpStatus) : QStringLiteral("the page did not load"));
-        return;
+void WebEngineWebView::onLoadingChanged(const QWebEngineLoadingInfo& info) {
+    // A page that came with an HTTP error status (a 404 page) counts as failed.
+    const bool httpError =
+        info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() >= 400;
+    switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            return;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:  // a newer navigation took its place
+            _loading = false;
+            return;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            if (!httpError) {
+                readPage();
+                return;
+            }
+            [[fallthrough]];
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            fail(httpError ? QStringLiteral("HTTP status %1").arg(info.errorCode()) : info.errorString());
+            return;
     }
+}
+
+void WebEngineWebView::readPage() {
     // The text as a reader sees it, scripts run; the view counts as loading until it is known.
     _view->page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
                                  [this](const QVariant& text) {

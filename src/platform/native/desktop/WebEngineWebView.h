@@ -12,6 +12,7 @@
 
 class QGraphicsView;
 class QLabel;
+class QWebEngineLoadingInfo;
 class QWebEngineView;
 
 namespace platform {
@@ -50,7 +51,8 @@ private:
     class HostWatch;
 
     void place();
-    void onLoadFinished(bool ok, int httpStatus);
+    void onLoadingChanged(const QWebEngineLoadingInfo& info);
+    void readPage();
     void fail(const QString& why);
 
     QPointer<QGraphicsView> _host;
