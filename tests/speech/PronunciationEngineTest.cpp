@@ -1,62 +1,24 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QHash>
-#include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
-#include "platform/media/WavFile.h"
-#include "platform/native/speech/desktop/PocketSphinxEngine.h"
-#include "platform/native/speech/desktop/SpeechInput.h"
-
 #include "SpeechFixture.h"
+#include "SpokenAudio.h"
 #include "ane/Speech.h"
 #include "util/speech/SpeechText.h"
 
 using namespace app;
 using platform::PcmAudio;
+using speech_test::mono16k;
+using speech_test::PreparedInput;
+using speech_test::spoken;
 
 namespace {
 const QString kGreeting = QStringLiteral("Good morning, teacher. How are you today?");
 const QString kFootball = QStringLiteral("We play football after school every day.");
 const QString kLibrary = QStringLiteral("I like to read books in the library.");
-
-// Hands the engine a prepared recording in place of the microphone; none: no microphone.
-class PreparedInput final : public platform::SpeechInput {
-public:
-    std::optional<PcmAudio> next;
-
-    bool start() override { return next.has_value(); }
-    PcmAudio stop() override { return next.value_or(PcmAudio{.sampleRate = 16000, .channels = 1, .samples = {}}); }
-};
-
-PcmAudio mono16k(QByteArray samples) {
-    return PcmAudio{.sampleRate = 16000, .channels = 1, .samples = std::move(samples)};
-}
-
-// The sentence as espeak-ng says it, resampled to 16 kHz mono as the microphone records; made once.
-PcmAudio spoken(const QString& text) {
-    static QTemporaryDir dir;
-    static QHash<QString, PcmAudio> made;
-    if (made.contains(text)) return made[text];
-    const QString raw = dir.filePath(QStringLiteral("%1.wav").arg(made.size()));
-    const QString resampled = dir.filePath(QStringLiteral("%1-16k.wav").arg(made.size()));
-    const auto run = [](const QString& program, const QStringList& args) {
-        QProcess process;
-        process.start(program, args);
-        return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
-               process.exitCode() == 0;
-    };
-    const bool ok = run("espeak-ng", {"-v", "en-us", "-s", "140", "-w", raw, text}) &&
-                    run("sox", {raw, "-r", "16000", "-c", "1", "-b", "16", resampled});
-    EXPECT_TRUE(ok) << "espeak-ng and sox make the test speech; scripts/setup installs them";
-    QFile file(resampled);
-    std::optional<PcmAudio> audio;
-    if (ok && file.open(QIODevice::ReadOnly)) audio = platform::WavFile::parse(file.readAll());
-    EXPECT_TRUE(audio.has_value());
-    return made[text] = audio.value_or(mono16k({}));
-}
 
 // A quiet room: two seconds of faint noise.
 PcmAudio quietRoom() {
@@ -82,11 +44,7 @@ class PronunciationEngineTest : public SpeechFixture {
 protected:
     void SetUp() override {
         SpeechFixture::SetUp();
-        const platform::SpeechModel model = platform::SpeechModel::installed();
-        ASSERT_TRUE(model.isPresent()) << "scripts/setup installs pocketsphinx-en-us";
-        auto prepared = std::make_unique<PreparedInput>();
-        input = prepared.get();
-        platform::SpeechEngine::install(std::make_unique<platform::PocketSphinxEngine>(std::move(prepared), model));
+        input = speech_test::installPocketSphinx();
     }
 
     // One recording through the bridge, read by the app's reader once the engine stops scoring.

@@ -15,11 +15,7 @@ PocketSphinxEngine::PocketSphinxEngine(std::unique_ptr<SpeechInput> input, const
     // One thread that stays: the decoder is used by one scoring at a time.
     _worker.setMaxThreadCount(1);
     _worker.setExpiryTimeout(-1);
-    _worker.start([this, model] {
-        _scorer = std::make_unique<PronunciationScorer>(model);
-        if (!_scorer->isReady())
-            QMetaObject::invokeMethod(&_receiver, [] { log(QStringLiteral("speech: the recogniser did not load")); });
-    });
+    _worker.start([this, model] { _scorer = std::make_unique<PronunciationScorer>(model); });
 }
 
 PocketSphinxEngine::~PocketSphinxEngine() {

@@ -203,8 +203,8 @@ QList<double> PronunciationScorer::goodness(int words, const Alignment& alignmen
     for (const Segment& segment : alignment.segments) {
         if (isFiller(segment.word)) continue;
         const int set = garbageSetOf(segment.word);
-        const bool leavesGarbage = segment.word.isEmpty() || (set >= 0 && set != garbageRun) || set < 0;
-        if (garbageRun >= 0 && leavesGarbage) {
+        // A run ends at the loop's empty exit, at the other set's garbage or at a word.
+        if (garbageRun >= 0 && set != garbageRun) {
             ++position;
             garbageRun = -1;
         }
