@@ -24,6 +24,7 @@ namespace {
 struct Recording {
     const char* name;
     QString text;
+    QStringList others;  // further alternatives of a multiple-choice request
 };
 
 bool run(const QString& program, const QStringList& args) {
@@ -51,9 +52,12 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir dir;
     const Recording recordings[] = {
-        {"3 s", QStringLiteral("good morning teacher how are you today")},
+        {"3 s", QStringLiteral("good morning teacher how are you today"), {}},
+        {"3 s x3", QStringLiteral("good morning teacher how are you today"),
+         {QStringLiteral("I like to read books in the library"), QStringLiteral("we play football after school every day")}},
         {"10 s", QStringLiteral("my father is a doctor in a big hospital and every morning he takes the bus to "
-                                "work while we play football after school and then we all go home for dinner")},
+                                "work while we play football after school and then we all go home for dinner"),
+         {}},
     };
 
     QElapsedTimer timer;
@@ -65,8 +69,8 @@ int main(int argc, char** argv) {
     std::printf("%-6s %9s %12s %14s %7s %8s\n", "audio", "length", "scoring", "continuous", "ratio", "RTF");
 
     for (const Recording& recording : recordings) {
-        const QString raw = dir.filePath(QStringLiteral("%1.raw.wav").arg(recording.name));
-        const QString wav = dir.filePath(QStringLiteral("%1.wav").arg(recording.name));
+        const QString raw = dir.filePath(QStringLiteral("%1.raw.wav").arg(&recording - recordings));
+        const QString wav = dir.filePath(QStringLiteral("%1.wav").arg(&recording - recordings));
         if (!run("espeak-ng", {"-v", "en-us", "-s", "140", "-w", raw, recording.text}) ||
             !run("sox", {raw, "-r", "16000", "-c", "1", "-b", "16", wav})) {
             std::fprintf(stderr, "espeak-ng or sox failed\n");
@@ -76,7 +80,8 @@ int main(int argc, char** argv) {
         if (!file.open(QIODevice::ReadOnly)) return 1;
         const std::optional<PcmAudio> audio = platform::WavFile::parse(file.readAll());
         if (!audio) return 1;
-        const QList<QStringList> expected = {recording.text.split(' ')};
+        QList<QStringList> expected = {recording.text.split(' ')};
+        for (const QString& other : recording.others) expected.append(other.split(' '));
 
         std::vector<double> scoring;
         std::vector<double> continuous;
@@ -111,6 +116,7 @@ int main(int argc, char** argv) {
         std::printf("%-6s %7.0f ms %9.0f ms %11.0f ms %6.2fx %7.3f   (score %.0f)\n", recording.name, lengthMs, ours,
                     theirs, ours / theirs, ours / lengthMs, total);
     }
+    std::printf("x3: a multiple-choice request of three alternatives, the one read first\n");
     std::printf("ratio: scoring time / pocketsphinx_continuous time; RTF: scoring time / recording length "
                 "(median of %d rounds)\n",
                 rounds);

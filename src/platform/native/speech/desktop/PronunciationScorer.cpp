@@ -47,21 +47,22 @@ bool isFiller(const QByteArray& word) {
     return word.startsWith('<') || word.startsWith('[') || word.startsWith('+');
 }
 
-// The loudest 20 ms of the recording, in dB below full scale.
-double peakLevelDb(const PcmAudio& audio) {
-    const auto* samples = reinterpret_cast<const qint16*>(audio.samples.constData());
-    const std::int64_t count = audio.frameCount();
-    const std::int64_t window = std::max(1, audio.sampleRate / 50);
-    double peak = 0.0;
-    for (std::int64_t begin = 0; begin + window <= count; begin += window / 2) {
-        double sum = 0.0;
-        for (std::int64_t i = begin; i < begin + window; ++i) sum += double(samples[i]) * samples[i];
-        peak = std::max(peak, sum / double(window));
-    }
-    return peak > 0.0 ? 10.0 * std::log10(peak / (32768.0 * 32768.0)) : -200.0;
-}
-// Below this the recording is taken for silence: a quiet room's microphone stays well under it.
+// Below this level a 10 ms frame is taken for silence: a quiet room's microphone stays well under it.
 constexpr double kSilenceDb = -42.0;
+
+// How long the recording is louder than silence, in ms.
+std::int64_t voicedMs(const PcmAudio& audio) {
+    const auto* samples = reinterpret_cast<const qint16*>(audio.samples.constData());
+    const std::int64_t frame = audio.sampleRate / kFramesPerSecond;
+    const double threshold = std::pow(10.0, kSilenceDb / 10.0) * 32768.0 * 32768.0;
+    std::int64_t voiced = 0;
+    for (std::int64_t begin = 0; frame > 0 && begin + frame <= audio.frameCount(); begin += frame) {
+        double sum = 0.0;
+        for (std::int64_t i = begin; i < begin + frame; ++i) sum += double(samples[i]) * samples[i];
+        if (sum / double(frame) >= threshold) ++voiced;
+    }
+    return voiced * 1000 / kFramesPerSecond;
+}
 }  // namespace
 
 SpeechModel SpeechModel::installed() {
@@ -86,7 +87,7 @@ PronunciationScorer::PronunciationScorer(const SpeechModel& model) {
     cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE,                            //
                                    "-hmm", hmm.constData(), "-dict", dict.constData(),  //
                                    "-compallsen", "yes", "-beam", "1e-80", "-wbeam", "1e-60", "-pbeam", "1e-80",
-                                   "-remove_silence", "no", "-allphone_ci", "yes", nullptr);
+                                   "-remove_silence", "no", "-remove_noise", "no", "-allphone_ci", "yes", nullptr);
     if (!config) {
         log(QStringLiteral("speech: the recogniser's settings were refused"));
         return;
@@ -226,20 +227,17 @@ QList<double> PronunciationScorer::goodness(int words, const Alignment& alignmen
 std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList<QStringList>& alternatives,
                                                                      const PcmAudio& audio) {
     if (!_decoder || audio.sampleRate != 16000 || audio.channels != 1 || alternatives.isEmpty()) return std::nullopt;
-    if (audio.durationMs() < kMinSpeechMs || peakLevelDb(audio) < kSilenceDb) return std::nullopt;
+    if (voicedMs(audio) < kMinSpeechMs) return std::nullopt;
 
     // The free phone loop's acoustic score per frame, each phone's spread evenly over its frames.
     const QList<Segment> phones = decode(kPhoneLoop, audio);
     QList<double> loop(ps_get_n_frames(_decoder), 0.0);
-    int speechFrames = 0;
     for (const Segment& segment : phones) {
         const int frames = segment.last - segment.first + 1;
         if (frames <= 0) continue;
-        if (segment.word != "SIL" && !isFiller(segment.word)) speechFrames += frames;
         for (int f = segment.first; f <= segment.last && f < loop.size(); ++f)
             loop[f] = double(segment.acoustic) / frames;
     }
-    if (speechFrames * 1000 < kMinSpeechMs * kFramesPerSecond) return std::nullopt;
 
     // The alternative read is the one whose alignment explains the recording best.
     std::optional<Score> best;

@@ -38,6 +38,7 @@ public:
     // Goodness at or above kGoodGoodness scores 10, at or below kPoorGoodness 0, linear between.
     static constexpr double kGoodGoodness = -30.0;
     static constexpr double kPoorGoodness = -100.0;
+    // Less speech than this, or no speech above a quiet room's level, is no usable speech.
     static constexpr int kMinSpeechMs = 300;
 
     explicit PronunciationScorer(const SpeechModel& model);
