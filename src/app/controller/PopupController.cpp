@@ -33,7 +33,12 @@ void PopupController::resetPassword(Popup* popup) {
     PopupManager::Remote& remote = PopupManager::remote();
     if (!remote.resetPassword) return;
     _passwordPopup = popup;
-    PopupManager::showWaitingPopup(QStringLiteral("正在更新数据......"));
+    // The form guards its own call, so that a time-out keeps it open with the message in it.
+    PopupManager::showWaitingOnly(QStringLiteral("正在更新数据......"));
+    _passwordGuard.start(PopupManager::WAITING_TIMEOUT_MS, [this] {
+        if (const auto& close = PopupManager::remote().closeOpenCall) close();
+        endPasswordCall();
+    });
     _passwordListeners.listen(ServiceEvent::RESET_PASSWORD_COMPLETE,
                               [this](const BusEvent& event) { onResetPasswordComplete(event); });
     _passwordCall = remote.resetPassword(StateManager::studentId, popup->oldPassword(), popup->newPassword());
@@ -50,6 +55,7 @@ void PopupController::resetPassword(Popup* popup) {
 
 void PopupController::onResetPasswordComplete(const BusEvent& event) {
     _passwordWatch.stop();
+    _passwordGuard.stop();
     _passwordListeners.unlisten(ServiceEvent::RESET_PASSWORD_COMPLETE);
     _passwordCall = 0;
     PopupManager::dismissWaitingPopup();
@@ -64,12 +70,16 @@ void PopupController::onResetPasswordComplete(const BusEvent& event) {
     if (form) form->shoValidateMsg(QStringLiteral("重置失败，请输入正确的密码"));
 }
 
-// The call ended without an answer (a fault, or closed by the waiting guard): the form stays as it is.
+// The call ended without an answer (a fault, or closed by the guard): the form stays open and says so.
 void PopupController::endPasswordCall() {
     _passwordWatch.stop();
+    _passwordGuard.stop();
     _passwordListeners.unlisten(ServiceEvent::RESET_PASSWORD_COMPLETE);
     _passwordCall = 0;
-    if (_passwordPopup.get()) PopupManager::dismissWaitingPopup();
+    Popup* form = _passwordPopup.get();
+    if (!form) return;
+    PopupManager::dismissWaitingPopup();
+    form->shoValidateMsg(PopupManager::OVER_TIME);
 }
 
 void PopupController::download(Popup* progressPopup) {
@@ -170,6 +180,7 @@ void PopupController::endDownload() {
 void PopupController::dispose() {
     endDownload();
     _passwordWatch.stop();
+    _passwordGuard.stop();
     _passwordListeners.clear();
     _passwordPopup = nullptr;
     ControllerBase::dispose();

@@ -49,6 +49,7 @@ private:
     platform::WeakRef<Popup> _passwordPopup;
     std::uint64_t _passwordCall = 0;
     platform::Timer _passwordWatch;  // notices a call that ended without an answer (a fault)
+    platform::Timer _passwordGuard;  // gives the call up after the waiting popup's 10 s
     BusListeners _passwordListeners;
 
     // Content download.
