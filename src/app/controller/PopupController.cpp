@@ -96,7 +96,19 @@ void PopupController::download(Popup* progressPopup) {
     if (_downloadCall == 0) {
         _downloadListeners.unlisten(ServiceEvent::DOWNLOAD_COMPLETE);
         debug("download: no call was sent");
+        return;
     }
+    // Nothing would end a call that faults or never answers, or a transfer that stalls: the popup
+    // would wait at 0 % until the pupil cancels.
+    _downloadWatch.startFrames([this](std::int64_t) {
+        if (_downloadCall != 0 && !ServiceManager::isOpen(_downloadCall))
+            failDownload("download: the package address call failed");
+    });
+    armStallGuard();
+}
+
+void PopupController::armStallGuard() {
+    _stallGuard.start(STALL_MS, [this] { failDownload("download: nothing received for 30 s"); });
 }
 
 bool PopupController::isDownloading() const {
@@ -106,11 +118,11 @@ bool PopupController::isDownloading() const {
 void PopupController::onDownloadComplete(const BusEvent& event) {
     _downloadListeners.unlisten(ServiceEvent::DOWNLOAD_COMPLETE);
     _downloadCall = 0;
+    _downloadWatch.stop();
     parseObject(event.data);
     const QString url = event.data.toMap().value("results").toMap().value("url").toString();
-    if (url.isEmpty()) {
-        // The progress popup stays at 0 until the pupil cancels.
-        debug("download: the answer holds no url");
+    if (!ServiceManager::isSuccess(event.data) || url.isEmpty()) {
+        failDownload("download: the answer holds no url", event.data.toMap().value("err_msg").toString());
         return;
     }
     if (platform::Storage::exists(_packagePath) && !platform::Storage::removeFile(_packagePath))
@@ -126,6 +138,7 @@ void PopupController::onDownloadComplete(const BusEvent& event) {
 }
 
 void PopupController::onTransferProgress(qint64 received, qint64 total) {
+    armStallGuard();
     if (_progressEnded) return;
     const int percent = total > 0 ? static_cast<int>(received * 100 / total) : 0;
     if (Popup* popup = _downloadPopup.get()) popup->updateProgress(percent);
@@ -135,6 +148,7 @@ void PopupController::onTransferProgress(qint64 received, qint64 total) {
 void PopupController::onTransferFinished(const platform::HttpDownloadResult& result) {
     // finished comes last: the handle may go, once this handler has returned.
     if (_transfer) _transfer.release()->deleteLater();
+    _stallGuard.stop();
     if (!result.ok()) {
         failDownload("download: the transfer failed: " + result.error);
         return;
@@ -153,11 +167,15 @@ void PopupController::onTransferFinished(const platform::HttpDownloadResult& res
     PopupManager::ShowDownloadSuccessPopup();
 }
 
-void PopupController::failDownload(const QString& why) {
+void PopupController::failDownload(const QString& why, const QString& message) {
     debug(why);
-    if (Popup* popup = _downloadPopup.get()) PopupManager::closePopup(popup);
-    _downloadPopup = nullptr;
-    PopupManager::showDowloadFailurePopup();
+    Popup* popup = _downloadPopup.get();
+    endDownload();
+    if (popup) PopupManager::closePopup(popup);
+    if (message.trimmed().isEmpty())
+        PopupManager::showDowloadFailurePopup();
+    else
+        PopupManager::showMessagePopup(message);
 }
 
 void PopupController::stopDownload() {
@@ -167,6 +185,8 @@ void PopupController::stopDownload() {
 }
 
 void PopupController::endDownload() {
+    _downloadWatch.stop();
+    _stallGuard.stop();
     _downloadListeners.unlisten(ServiceEvent::DOWNLOAD_COMPLETE);
     if (_downloadCall) ServiceManager::closeCall(_downloadCall);
     _downloadCall = 0;
