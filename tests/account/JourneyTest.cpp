@@ -1,5 +1,7 @@
 // The account screens as a pupil meets their failures: from launch, by taps, against the gateway.
 #include "AccountFixture.h"
+#include <cmath>
+
 #include "data/StudentData.h"
 
 using app::ScreenManager;
@@ -95,6 +97,39 @@ TEST_F(AccountJourneyTest, ALateSchoolAnswerLeavesTheNextScreensPopupAlone) {
     _app->advance(16);
     EXPECT_TRUE(sentOperations().contains("Orvane.set_school_info"));
     EXPECT_EQ(topPopup(), QStringLiteral("确定要清空音频吗？"));
+}
+
+}  // namespace
+
+namespace {
+
+double luminance(QColor c) {
+    const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(QColor a, QColor b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What lies under the login form's label and its red message reads at 4.5:1 at least.
+TEST_F(AccountJourneyTest, TheLoginFormsTextsReadAtFourAndAHalfToOne) {
+    type("usernameInput", QStringLiteral("student01"));
+    type("passwordInput", QStringLiteral("wrong-pass"));
+    tapOn("loginButton");
+    finish(600);
+    ASSERT_FALSE(message().isEmpty());
+    const QImage shot = _app->screenshot();
+    const QRectF button = _app->find("loginButton")->getBounds(nullptr);
+    const QRectF line = _app->find("messageLine")->getBounds(nullptr);
+    const QColor face = shot.pixelColor(QPoint(int(button.left() + 40), int(button.center().y())));
+    const QColor ground = shot.pixelColor(QPoint(int(line.left() + 10), int(line.center().y())));
+    EXPECT_GE(contrast(face, QColor(QRgb(app::UiManager::WHITE))), 4.5) << face.name().toStdString();
+    EXPECT_GE(contrast(ground, QColor(QRgb(app::UiManager::RED))), 4.5) << ground.name().toStdString();
 }
 
 }  // namespace

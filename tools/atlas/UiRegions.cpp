@@ -312,7 +312,8 @@ std::vector<Region> uiRegions() {
         region("tessaly_btn_bg-blue-light-bordor-style2", 130, 68,
                bordered(pal::white, pal::blueLight, 2, 20)),
         region("tessaly_btn-bg-blue-dark", kButtonWidth, kButtonHeight, button(pal::blueDark)),
-        region("tessaly_btn-bg-blue-light", kButtonWidth, kButtonHeight, button(pal::blueLight)),
+        // The face at rest of the forms' buttons: white labels read at 4.5:1 on it.
+        region("tessaly_btn-bg-blue-light", kButtonWidth, kButtonHeight, button(pal::blueDeep)),
         region("tessaly_btn-bg-border-dark", kButtonWidth, kButtonHeight,
                outlineButton(pal::grayLine, pal::grayDark)),
         region("tessaly_btn-bg-border-light", kButtonWidth, kButtonHeight,
@@ -332,7 +333,7 @@ std::vector<Region> uiRegions() {
         region("tessaly_progress-left", 18, 44, cap(pal::blueDark, true)),
         region("tessaly_progress-right", 18, 44, cap(pal::blueDark, false)),
         region("tessaly_rect-orange", kRect, kRect, flat(pal::orange)),
-        region("tessaly_rect-blue-dark", kRect, kRect, flat(pal::blueDark)),
+        region("tessaly_rect-blue-dark", kRect, kRect, flat(pal::blueNight)),
         region("tessaly_rect-blue-dark-round-small", kRect, kRect, rounded(pal::blueDark, 5)),
         region("tessaly_rect-blue-light", kRect, kRect, flat(pal::blueLight)),
         region("tessaly_rect-pink", kRect, kRect, flat(pal::pink)),
