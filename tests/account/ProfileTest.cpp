@@ -24,7 +24,11 @@ protected:
 TEST_F(ProfileTest, ShowsTheUserNameAndTheOwnName) {
     EXPECT_TRUE(_app->showsText("用户名："));
     EXPECT_TRUE(_app->showsText("student02"));
-    EXPECT_EQ(find<platform::TextInput>("realnameInput")->text(), QStringLiteral("小红"));
+    auto* name = find<platform::TextInput>("realnameInput");
+    EXPECT_EQ(name->text(), QStringLiteral("小红"));
+    // The field shows its box, as the forms' inputs do.
+    ASSERT_NE(name->background(), nullptr);
+    EXPECT_TRUE(name->background()->visible());
     EXPECT_FALSE(app::UiManager::menu()->visible() && app::UiManager::menu()->alpha() > 0.99);
 }
 
