@@ -21,7 +21,8 @@ constexpr int kButtonHeight = 68;
 constexpr qreal kButtonRadius = 22;
 // Plain stretchable rectangles: 50 x 50 fits both (5, 5, 40, 40) and (10, 10, 30, 30).
 constexpr int kRect = 50;
-constexpr int kFace = 80;  // the round faces of the sound, record and score controls
+constexpr int kFace = 80;   // the round faces of the sound and record controls
+constexpr int kScore = 60;  // the score discs
 constexpr int kIcon = 48;
 constexpr int kTabIcon = 44;
 
@@ -295,9 +296,11 @@ std::vector<Region> uiRegions() {
         region("rect-white-round-border", kRect, kRect, bordered(pal::white, pal::grayLine, 2, 10)),
         region("rect-black", kRect, kRect, flat(pal::black)),
         region("rect-black-round", kRect, kRect, rounded(pal::black, 5)),
-        region("score-bg-green", kFace, kFace, disc(pal::green)),
-        region("score-bg-orange", kFace, kFace, disc(pal::orange)),
-        region("score-bg-pink", kFace, kFace, disc(pal::pink)),
+        // Score discs: a tile's digits, set 9 units below its top, sit in the middle; the practice
+        // card's badge keeps clear of the card's edge.
+        region("score-bg-green", kScore, kScore, disc(pal::green)),
+        region("score-bg-orange", kScore, kScore, disc(pal::orange)),
+        region("score-bg-pink", kScore, kScore, disc(pal::pink)),
         region("star-big-gray", 60, 60, star(pal::gray)),
         region("star-big-yellow", 60, 60, star(pal::yellow)),
         region("star-gray", 30, 30, star(pal::gray)),
