@@ -192,17 +192,57 @@ TEST_F(DownloadTest, ACancelDuringTheTransferStopsItAndWritesNothing) {
     expectNothingStored();
 }
 
-TEST_F(DownloadTest, AnAnswerWithoutAnAddressLeavesTheProgressAtZeroUntilCancel) {
-    ASSERT_TRUE(_gateway->scriptFault(
-        {{"operation", "Orvane.download"}, {"kind", "err_no"}, {"err_no", 404}, {"err_msg", "no package"}}));
+struct ServiceFailureCase {
+    const char* name;
+    QJsonObject fault;
+    std::int64_t waitMs;  // clock time that passes once the answer is in, or the request out
+    const char* message;
+};
+
+void PrintTo(const ServiceFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DownloadServiceFailureTest : public DownloadTest,
+                                   public ::testing::WithParamInterface<ServiceFailureCase> {};
+
+// A download the service cannot serve, or whose transfer stalls, closes the progress popup and says why.
+TEST_P(DownloadServiceFailureTest, TheProgressPopupGivesWayToTheReason) {
+    const ServiceFailureCase& c = GetParam();
+    serve(kUnit1);
+    ASSERT_TRUE(_gateway->scriptFault(c.fault));
     startDownload();
+    pumpFor(300);
+    _app->advance(c.waitMs - 1);
+    if (c.waitMs > 16) {
+        EXPECT_TRUE(downloading());
+        EXPECT_EQ(popupMessages(), QStringList{kProgressText});
+    }
+    _app->advance(1);
     ASSERT_TRUE(settled());
-    EXPECT_EQ(popupMessages(), QStringList{kProgressText});
-    EXPECT_EQ(progressOf(_progress), 0);
-    ASSERT_TRUE(tapPopupButton("取消"));
-    EXPECT_TRUE(popups().isEmpty());
+    EXPECT_EQ(popupMessages(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(_announced, 0);
+    pumpUntil([] { return ServiceManager::openCallCount() == 0; });
     expectNothingStored();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DownloadServiceFailureTest,
+    ::testing::Values(
+        ServiceFailureCase{"ErrorWithItsMessage",
+                           {{"operation", "Orvane.download"}, {"kind", "err_no"}, {"err_no", 404},
+                            {"err_msg", "资源不存在！"}},
+                           1, "资源不存在！"},
+        ServiceFailureCase{"ErrorWithoutMessage",
+                           {{"operation", "Orvane.download"}, {"kind", "err_no"}, {"err_no", 404}, {"err_msg", ""}},
+                           1, "网络超时，请重新下载！"},
+        ServiceFailureCase{"Fault", {{"operation", "Orvane.download"}, {"kind", "fault"}}, 16,
+                           "网络超时，请重新下载！"},  // noticed at the next frame
+        ServiceFailureCase{"NoAnswer", {{"operation", "Orvane.download"}, {"kind", "no_answer"}},
+                           PopupController::STALL_MS, "网络超时，请重新下载！"},
+        ServiceFailureCase{"StalledTransfer", {{"operation", "/packages"}, {"kind", "stall"}},
+                           PopupController::STALL_MS, "网络超时，请重新下载！"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The package and the folder take the unit's folder name; the address only fetches, and only over http.
 TEST_F(DownloadTest, TheNamesComeFromTheUnitAndOnlyHttpAddressesAreFollowed) {

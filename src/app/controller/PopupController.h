@@ -39,6 +39,8 @@ public:
     void stopDownload();
     bool isDownloading() const;
 
+    static constexpr std::int64_t STALL_MS = 30000;
+
     void dispose() override;
 
 private:
@@ -49,13 +51,16 @@ private:
     platform::WeakRef<Popup> _passwordPopup;
     std::uint64_t _passwordCall = 0;
     platform::Timer _passwordWatch;  // notices a call that ended without an answer (a fault)
+    platform::Timer _passwordGuard;  // gives the call up after the waiting popup's 10 s
     BusListeners _passwordListeners;
 
     // Content download.
     void onDownloadComplete(const BusEvent& event);
     void onTransferProgress(qint64 received, qint64 total);
     void onTransferFinished(const platform::HttpDownloadResult& result);
-    void failDownload(const QString& why);
+    // The progress popup closes and the service's message, or "网络超时，请重新下载！", shows.
+    void failDownload(const QString& why, const QString& message = {});
+    void armStallGuard();
     void endDownload();
 
     // The progress popup may close while the transfer runs, so it is held weakly.
@@ -65,6 +70,8 @@ private:
     QString _unitFolder;   // resource/ + the unit folder name, fixed when the download starts
     QString _packagePath;  // the same with ".zip"
     bool _progressEnded = false;
+    platform::Timer _downloadWatch;  // notices an address call that ended without an answer
+    platform::Timer _stallGuard;     // a download that receives nothing for STALL_MS fails
     BusListeners _downloadListeners;
 };
 
