@@ -193,6 +193,31 @@ TEST_F(AnswerIntegrityTest, TheBackKeyStoresTheFocusedAnswerBeforeTheQuitPopup) 
     EXPECT_EQ(storedAnswer(8701), "ruler");
 }
 
+TEST_F(AnswerIntegrityTest, TheScoringOfRecordIsStoredBeforeTheScorePageShows) {
+    StateManager::setLastDoTestQuestionIndexList(QStringLiteral("80_4"));
+    auto& screen = openTest(80, 90);
+    tapNamed(QStringLiteral("optionTxt_8013_A"));  // the last question: the score page shows
+    ASSERT_EQ(screen.currentPage(), 5);
+    // No wait: quitting now leaves the badge of this scoring.
+    EXPECT_EQ(answerRow(8013)->value("isCorrect").toInt(), 1);
+    EXPECT_EQ(app::QuestionData().getTestScore(80), 20);
+}
+
+TEST_F(AnswerIntegrityTest, AResultStillUnderWayAtScoringDoesNotChangeTheScoredAnswer) {
+    auto& screen = openTest(82, 90);
+    startRecording(0, {8, 9});
+    harness->advance(page(0)._recodeTime + 2500);
+    strip().scrollToPosition(2 * 640, 0, 0);
+    startRecording(2, {9, 9});
+    harness->advance(page(2)._recodeTime);  // the recording ends; its scoring is under way
+    dragStrip(200);
+    ASSERT_EQ(screen.currentPage(), 3);
+    harness->advance(15000);
+    EXPECT_EQ(QuestionManager::list.at(2)->userAnswer, "0");
+    EXPECT_TRUE(harness->showsText(QStringLiteral(">28<")));  // 85 / 3
+    EXPECT_EQ(app::QuestionData().getTestScore(82), 28);
+}
+
 // Test 84: two free answers only.
 // Test 85: keys with blanks around them; the stored answers are the keys' letters.
 struct KeyCase {

@@ -43,7 +43,6 @@ namespace {
 const QRectF kGrid(5, 5, 40, 40);
 constexpr int kStartDelayMs = 500;
 constexpr int kPictureCheckMs = 200;
-constexpr int kScoreWriteDelayMs = 500;
 constexpr double kHeaderItemWidth = 50;
 const QString kBackToScoreName = QStringLiteral("questionScreen_backToScore");
 
@@ -455,6 +454,8 @@ void QuestionScreen::onQuestionRedoHandler(const BusEvent& event) {
 }
 
 void QuestionScreen::onRecordComplete(const BusEvent& event) {
+    // A scored test keeps the answers it was scored with.
+    if (QuestionManager::isForbidChangeAnswer) return;
     const QVariantMap data = event.data.toMap();
     const int questionId = data.value("id").toInt();
     const int score = data.value("score").toInt();
@@ -493,20 +494,12 @@ void QuestionScreen::getFinalScore() {
     setSectionName({});
     showBackToScoreButton(false);
 
-    // The values of this scoring are written even when the player has closed in the meantime.
-    struct Row {
-        int questionId;
-        int isCorrect;
-    };
-    QList<Row> rows;
-    for (const auto& question : QuestionManager::list)
-        rows.append({question->questionId, question->isCorrect ? 1 : 0});
+    // The scoring of record is stored before the score page shows, so the test list's badge agrees
+    // with it however soon the pupil leaves.
     const int counted = QuestionManager::getTotalQuestionRequiredScore(QuestionManager::list);
-    const int testId = StateManager::testId;
-    platform::Clock::instance().setTimeout(kScoreWriteDelayMs, [rows, counted, testId] {
-        for (const Row& row : rows)
-            QuestionData::updateQuestionScore(testId, row.questionId, row.isCorrect, counted);
-    });
+    for (const auto& question : QuestionManager::list)
+        QuestionData::updateQuestionScore(StateManager::testId, question->questionId, question->isCorrect ? 1 : 0,
+                                          counted);
 }
 
 int QuestionScreen::panfen() {
