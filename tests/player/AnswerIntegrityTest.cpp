@@ -219,6 +219,18 @@ TEST_F(AnswerIntegrityTest, AResultStillUnderWayAtScoringDoesNotChangeTheScoredA
 }
 
 // Test 84: two free answers only.
+TEST_F(AnswerIntegrityTest, ATestOfFreeAnswersOnlyGetsItsBadge) {
+    auto& screen = openTest(84, 90);
+    startRecording(0, {5, 5, 5, 5});
+    harness->advance(page(0)._recodeTime + 2500);
+    ASSERT_TRUE(answerRow(8401).has_value());
+    dragStrip(200);
+    dragStrip(200);
+    ASSERT_EQ(screen.currentPage(), 2);
+    EXPECT_GT(answerRow(8401)->value("totalQuestionCount").toInt(), 0);
+    EXPECT_EQ(app::QuestionData().getTestScore(84), 0);
+}
+
 // Test 85: keys with blanks around them; the stored answers are the keys' letters.
 struct KeyCase {
     const char* name;

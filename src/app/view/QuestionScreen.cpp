@@ -496,7 +496,10 @@ void QuestionScreen::getFinalScore() {
 
     // The scoring of record is stored before the score page shows, so the test list's badge agrees
     // with it however soon the pupil leaves.
-    const int counted = QuestionManager::getTotalQuestionRequiredScore(QuestionManager::list);
+    // The count marks a row as scored; a test of free answers only counts none of its questions but
+    // is scored all the same.
+    const int required = QuestionManager::getTotalQuestionRequiredScore(QuestionManager::list);
+    const int counted = required > 0 ? required : questionCount();
     for (const auto& question : QuestionManager::list)
         QuestionData::updateQuestionScore(StateManager::testId, question->questionId, question->isCorrect ? 1 : 0,
                                           counted);
