@@ -241,6 +241,26 @@ struct KeyCase {
 
 class KeyMarksTest : public AnswerIntegrityTest, public ::testing::WithParamInterface<KeyCase> {};
 
+TEST_P(KeyMarksTest, TheKeyIsMarkedAsScoringReadsIt) {
+    StateManager::testId = 85;
+    for (auto [id, answer] : {std::pair{8501, "B"}, {8502, "C"}, {8503, "A"}, {8504, "A"}})
+        app::QuestionData::updateQuestionUserAnswer(0, id, QString::fromLatin1(answer));
+    QuestionManager::isContinueDoingTest = true;
+    QuestionManager::isShowScoreAndTestQuestion = true;
+    openTest(85, 90);
+    const KeyCase& c = GetParam();
+    EXPECT_EQ(optionState(c.questionId, c.right), EnumOptionButtonType::CORRECT);
+    EXPECT_EQ(optionState(c.questionId, c.other), EnumOptionButtonType::UNSELECTED);
+    EXPECT_TRUE(harness->showsText(QStringLiteral(">100<")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, KeyMarksTest,
+                         ::testing::Values(KeyCase{"SingleChoice", 8501, "B", "A"},
+                                           KeyCase{"WithBadges", 8502, "C", "A"},
+                                           KeyCase{"SharedPicture", 8503, "A", "B"},
+                                           KeyCase{"TrueOrFalse", 8504, "A", "B"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The shared sound timer: a sound started on another control replaces the one playing, and the old
 // one's completion must not free the lock while the new one plays.
 // Test 82: a near-empty recording on the page after a move still shows the microphone help.
