@@ -261,6 +261,16 @@ INSTANTIATE_TEST_SUITE_P(Player, KeyMarksTest,
                                            KeyCase{"TrueOrFalse", 8504, "A", "B"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(AnswerIntegrityTest, DecimalWordScoresAreAveragedAsGiven) {
+    const QString text = QStringLiteral(
+        "<invoke name=\"SpAnalyzeOneSentenceDone\" returntype=\"xml\"><arguments><number>0</number><array>"
+        "<property id=\"0\"><number>7.5</number></property><property id=\"1\"><number>8.5</number>"
+        "</property></array></arguments></invoke>");
+    EXPECT_EQ(app::SpeechText::read(text).score, 80);
+    const QString thirds = QString(text).replace("7.5", "6.66").replace("8.5", "6.67");
+    EXPECT_EQ(app::SpeechText::read(thirds).score, 66);  // 66.65, then cut
+}
+
 // The shared sound timer: a sound started on another control replaces the one playing, and the old
 // one's completion must not free the lock while the new one plays.
 // Test 82: a near-empty recording on the page after a move still shows the microphone help.
