@@ -273,4 +273,22 @@ TEST_F(AnswerIntegrityTest, DecimalWordScoresAreAveragedAsGiven) {
 
 // The shared sound timer: a sound started on another control replaces the one playing, and the old
 // one's completion must not free the lock while the new one plays.
+TEST_F(AnswerIntegrityTest, ArmingTheSoundTimerCancelsTheEarlierOne) {
+    auto* old = harness->stage().addChild(new app::OralSwitchBarItem());
+    auto* current = harness->stage().addChild(new app::TopNavBarItem());
+    for (auto [control, length] : {std::pair<QuestionTypeExtend*, double>{old, 1000}, std::pair<QuestionTypeExtend*, double>{current, 5000}}) {
+        control->_originalStatus = QuestionTypeExtend::ORIGINAL_PAUSE;
+        control->_soundTime = length;
+        QuestionManager::currentSoundPosition = 0;
+        control->functionResumeSound();
+        ASSERT_EQ(control->_originalStatus, QuestionTypeExtend::ORIGINAL_PLAYING);
+    }
+    harness->clock().advance(1500);
+    EXPECT_FALSE(StateManager::isPracticeEnabled);
+    EXPECT_EQ(current->_originalStatus, QuestionTypeExtend::ORIGINAL_PLAYING);
+    EXPECT_EQ(old->_originalStatus, QuestionTypeExtend::ORIGINAL_STOPED);  // its sound was replaced
+    harness->clock().advance(4000);
+    EXPECT_TRUE(StateManager::isPracticeEnabled);
+}
+
 // Test 82: a near-empty recording on the page after a move still shows the microphone help.
