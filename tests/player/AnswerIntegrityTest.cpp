@@ -292,3 +292,25 @@ TEST_F(AnswerIntegrityTest, ArmingTheSoundTimerCancelsTheEarlierOne) {
 }
 
 // Test 82: a near-empty recording on the page after a move still shows the microphone help.
+TEST_F(AnswerIntegrityTest, TheFirstSilentRecordingOnANewPageShowsTheMicrophoneHelp) {
+    auto& screen = openTest(82, 90);
+    dragStrip(200);
+    ASSERT_EQ(screen.currentPage(), 1);
+    engine->setScript(Engine::Script().setOutcome(Engine::Outcome::NearEmptyRecording).setMicrophone(false));
+    tapObject(page(1)._recordBtn);
+    harness->advance(page(1)._recodeTime + 2500);
+    ASSERT_NE(topPopup(), nullptr);
+}
+
+TEST_F(AnswerIntegrityTest, LowScoresCountPerQuestionNotPerPlaceInASection) {
+    const QString temp = platform::Storage::documentsPath(QStringLiteral("Vocatrix/temp/__tmp.wav"));
+    ASSERT_TRUE(platform::Storage::makeDirs(platform::Storage::documentsPath(QStringLiteral("Vocatrix/temp"))));
+    ASSERT_TRUE(platform::Storage::writeAll(temp, QByteArray(2000, 'x')));
+    app::UiManager::getAudioTip({}, 30, 0, 101);
+    app::UiManager::getAudioTip({}, 30, 0, 101);
+    app::UiManager::getAudioTip({}, 30, 0, 201);  // the first of another section
+    EXPECT_EQ(topPopup(), nullptr);
+    app::UiManager::getAudioTip({}, 30, 0, 201);
+    app::UiManager::getAudioTip({}, 30, 0, 201);
+    EXPECT_NE(topPopup(), nullptr);
+}

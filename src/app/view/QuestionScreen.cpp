@@ -385,7 +385,11 @@ void QuestionScreen::stopPlayOranginalSound(int currentIndex, int nextIndex) {
     if (!shared) {
         const bool spoken = currentIndex >= 0 && currentIndex < count &&
                             QuestionManager::isOralQuestionType(list.at(currentIndex)->questionTypeId);
-        if (spoken) QuestionManager::stopOralQuestionItemSound(currentIndex);
+        if (spoken) {
+            QuestionManager::stopOralQuestionItemSound(currentIndex);
+            // What the engine still reports of a recording cut short raises no microphone help.
+            UiManager::allowShowMicroPhoneTip = false;
+        }
         QuestionTypeExtend* bar = UiManager::isOrvaneAPP()
                                       ? static_cast<QuestionTypeExtend*>(topNavBar)
                                       : static_cast<QuestionTypeExtend*>(oralSwitchControlBar);
@@ -401,8 +405,6 @@ void QuestionScreen::stopPlayOranginalSound(int currentIndex, int nextIndex) {
         }
         StateManager::isPracticeEnabled = true;
     }
-    // A recording cut short by the move raises no microphone help.
-    UiManager::allowShowMicroPhoneTip = false;
 }
 
 void QuestionScreen::commitFocusedInput() {

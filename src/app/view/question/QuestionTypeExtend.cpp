@@ -323,6 +323,8 @@ void QuestionTypeExtend::disableRecord() {
 void QuestionTypeExtend::startRecording(bool showAnswer) {
     if (QuestionTypeExtend* earlier = g_recorder.get(); earlier && earlier != this) earlier->abandonRecording();
     g_recorder = platform::WeakRef<QuestionTypeExtend>(this);
+    // A new recording is no interrupted one: its silence deserves the microphone help.
+    UiManager::allowShowMicroPhoneTip = true;
     StateManager::isPracticeEnabled = false;
     QuestionManager::currentSoundPosition = 0;
     if (_recordBtn) _recordBtn->setTouchable(false);
