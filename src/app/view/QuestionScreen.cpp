@@ -43,7 +43,6 @@ namespace {
 const QRectF kGrid(5, 5, 40, 40);
 constexpr int kStartDelayMs = 500;
 constexpr int kPictureCheckMs = 200;
-constexpr int kScoreWriteDelayMs = 500;
 constexpr double kHeaderItemWidth = 50;
 const QString kBackToScoreName = QStringLiteral("questionScreen_backToScore");
 
@@ -386,7 +385,11 @@ void QuestionScreen::stopPlayOranginalSound(int currentIndex, int nextIndex) {
     if (!shared) {
         const bool spoken = currentIndex >= 0 && currentIndex < count &&
                             QuestionManager::isOralQuestionType(list.at(currentIndex)->questionTypeId);
-        if (spoken) QuestionManager::stopOralQuestionItemSound(currentIndex);
+        if (spoken) {
+            QuestionManager::stopOralQuestionItemSound(currentIndex);
+            // What the engine still reports of a recording cut short raises no microphone help.
+            UiManager::allowShowMicroPhoneTip = false;
+        }
         QuestionTypeExtend* bar = UiManager::isOrvaneAPP()
                                       ? static_cast<QuestionTypeExtend*>(topNavBar)
                                       : static_cast<QuestionTypeExtend*>(oralSwitchControlBar);
@@ -402,8 +405,6 @@ void QuestionScreen::stopPlayOranginalSound(int currentIndex, int nextIndex) {
         }
         StateManager::isPracticeEnabled = true;
     }
-    // A recording cut short by the move raises no microphone help.
-    UiManager::allowShowMicroPhoneTip = false;
 }
 
 void QuestionScreen::commitFocusedInput() {
@@ -455,6 +456,8 @@ void QuestionScreen::onQuestionRedoHandler(const BusEvent& event) {
 }
 
 void QuestionScreen::onRecordComplete(const BusEvent& event) {
+    // A scored test keeps the answers it was scored with.
+    if (QuestionManager::isForbidChangeAnswer) return;
     const QVariantMap data = event.data.toMap();
     const int questionId = data.value("id").toInt();
     const int score = data.value("score").toInt();
@@ -493,20 +496,15 @@ void QuestionScreen::getFinalScore() {
     setSectionName({});
     showBackToScoreButton(false);
 
-    // The values of this scoring are written even when the player has closed in the meantime.
-    struct Row {
-        int questionId;
-        int isCorrect;
-    };
-    QList<Row> rows;
+    // The scoring of record is stored before the score page shows, so the test list's badge agrees
+    // with it however soon the pupil leaves.
+    // The count marks a row as scored; a test of free answers only counts none of its questions but
+    // is scored all the same.
+    const int required = QuestionManager::getTotalQuestionRequiredScore(QuestionManager::list);
+    const int counted = required > 0 ? required : questionCount();
     for (const auto& question : QuestionManager::list)
-        rows.append({question->questionId, question->isCorrect ? 1 : 0});
-    const int counted = QuestionManager::getTotalQuestionRequiredScore(QuestionManager::list);
-    const int testId = StateManager::testId;
-    platform::Clock::instance().setTimeout(kScoreWriteDelayMs, [rows, counted, testId] {
-        for (const Row& row : rows)
-            QuestionData::updateQuestionScore(testId, row.questionId, row.isCorrect, counted);
-    });
+        QuestionData::updateQuestionScore(StateManager::testId, question->questionId, question->isCorrect ? 1 : 0,
+                                          counted);
 }
 
 int QuestionScreen::panfen() {
