@@ -88,6 +88,13 @@ protected:
         _log.clear();
     }
 
+    // The pupil's second device: a storage folder of its own, never synchronised.
+    void becomeSecondDevice(const QTemporaryDir& device, const QString& name, const QString& password) {
+        platform::Storage::setRoot(device.path());
+        ASSERT_TRUE(DataManager::init());
+        becomeStudent(name, password);
+    }
+
     void start() { _controller.synchronize(_icon.get()); }
     // From the download answer to the upload answer, the pause stepped over on the manual clock.
     void answerDownload() { ASSERT_TRUE(settle()); }
@@ -429,11 +436,8 @@ TEST_F(SynchronizationTest, DayRowsOfTwoDevicesAreMergedAndSentInOneSynchronisat
     runWhole();
     ASSERT_EQ(popups().last(), "数据同步成功！");
 
-    // The second device: its own storage, the same pupil, never synchronised.
     QTemporaryDir second;
-    platform::Storage::setRoot(second.path());
-    ASSERT_TRUE(DataManager::init());
-    becomeStudent("student01", "orvane01");
+    becomeSecondDevice(second, "student01", "orvane01");
     practiseEveryCourse(5);
     ASSERT_TRUE(_gateway->setClock(kToday + 900));
     runWhole();
@@ -442,6 +446,50 @@ TEST_F(SynchronizationTest, DayRowsOfTwoDevicesAreMergedAndSentInOneSynchronisat
     EXPECT_FALSE(CourseLogDayData().getCourseLogDayListSync().has_value());
     EXPECT_EQ(countRows("course_log_day", "listen = 5 AND score = 55 AND syncTime = ?", {wide(kToday + 900)}),
               kCourses);
+    platform::Storage::setRoot(_dir.path());
+}
+
+// The merge of a first synchronisation on a new device runs beside the application thread: its
+// frame ticks and the spinner go on while the server's rows are written.
+TEST_F(SynchronizationTest, FramesKeepDrawingDuringATenThousandRowMerge) {
+    constexpr int kRows = 10000;
+    becomeStudent("student01", "orvane01");
+    {
+        platform::Database db(DataManager::databasePath());
+        ASSERT_TRUE(db.runScript("BEGIN").ok);
+        for (int i = 0; i < kRows; ++i)
+            ASSERT_TRUE(db.run("INSERT INTO sentence_log (courseId, sentenceId, listen, record, score, createTime) "
+                               "VALUES (?, ?, 1, 1, 80, 1767225000)",
+                               {i / 20, 20000 + i})
+                            .ok);
+        ASSERT_TRUE(db.runScript("COMMIT").ok);
+    }
+    ASSERT_TRUE(_gateway->setClock(1767225500));
+    runWhole();
+    ASSERT_EQ(popups().last(), "数据同步成功！");
+
+    QTemporaryDir second;
+    becomeSecondDevice(second, "student01", "orvane01");
+    int frames = 0;
+    platform::Timer ticks;
+    ticks.startFrames([&](std::int64_t) { ++frames; });
+    start();
+    // The answer comes, and its handler hands the merge to a worker.
+    ASSERT_TRUE(pumpUntil([] { return ServiceManager::openCallCount() == 0; }));
+    const double spinAtAnswer = _icon->rotation();
+    int framesDuringMerge = 0;
+    for (int round = 0; round < 100000 && platform::BackgroundTask::pendingCount() > 0; ++round) {
+        const int before = frames;
+        _clock->advance(platform::Clock::kFrameIntervalMs);
+        QCoreApplication::processEvents();
+        if (platform::BackgroundTask::pendingCount() > 0) framesDuringMerge += frames - before;
+        QThread::msleep(1);
+    }
+    EXPECT_GE(framesDuringMerge, 3);
+    EXPECT_GT(_icon->rotation(), spinAtAnswer);
+    pauseThenUpload();
+    EXPECT_EQ(popups().last(), "数据同步成功！");
+    EXPECT_EQ(countRows("sentence_log", "syncTime = 1767225500", {}), kRows);
     platform::Storage::setRoot(_dir.path());
 }
 

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/storage/Database.h"
@@ -89,9 +90,12 @@ void Synchronization::onSynchronizeComplete(const BusEvent& event) {
                                                              results.value("student").toMap()))
                                                .toJson(QJsonDocument::Compact)));
     // The merge runs on a worker with a connection of its own, so the spinner keeps turning.
+    // The worker lets go of the answer itself: freeing a large one takes longer than a frame.
     _merge.run<MergeOutcome>(
-        [path = DataManager::databasePath(), results, studentId = StateManager::studentId] {
-            return mergeDownload(path, results, studentId);
+        [path = DataManager::databasePath(), results = QVariantMap(results),
+         studentId = StateManager::studentId]() mutable {
+            const QVariantMap answer = std::exchange(results, {});
+            return mergeDownload(path, answer, studentId);
         },
         [this](MergeOutcome outcome) { onMerged(std::move(outcome)); });
 }
