@@ -157,7 +157,7 @@ Timing synchronise(platform::ManualClock& clock, QStringList& popups, QList<std:
     frames.stop();
     std::optional<qint64> answered, merged;
     for (const auto& [line, at] : marks) {
-        if (line.startsWith("student : ")) answered = at;
+        if (line.startsWith("Orvane.synchronize answer")) answered = at;
         if (line.contains("server rows merged")) merged = at;
     }
     if (answered && merged) timing.mergeMs = *merged - *answered;
@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
     markClock.start();
     platform::setLogSink([&](const QString& line) {
         if (line.startsWith("popup: ")) popups << line.mid(7);
-        if (line.startsWith("student : ") || line.contains("server rows merged"))
+        if (line.startsWith("Orvane.synchronize answer") || line.contains("server rows merged"))
             marks.append({line, markClock.elapsed()});
     });
 

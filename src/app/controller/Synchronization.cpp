@@ -1,11 +1,13 @@
 #include "controller/Synchronization.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "platform/log/Log.h"
 #include "platform/storage/Database.h"
 
 #include "ane/Network.h"
@@ -27,6 +29,10 @@ namespace {
 using sync::logTables;
 using sync::number;
 using sync::LogTable;
+
+QString jsonLine(const QVariantList& rows) {
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(rows)).toJson(QJsonDocument::Compact));
+}
 
 std::vector<std::unique_ptr<Synchronization>>& running() {
     static std::vector<std::unique_ptr<Synchronization>> list;
@@ -86,9 +92,10 @@ void Synchronization::onSynchronizeComplete(const BusEvent& event) {
     }
     const QVariantMap results = answer.value("results").toMap();
     _remarkList = sync::rowsOf(results.value("remarks"));
-    debug("student : " + QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(
-                                                             results.value("student").toMap()))
-                                               .toJson(QJsonDocument::Compact)));
+    if (platform::isVerbose())
+        trace("student : " + QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(
+                                                                 results.value("student").toMap()))
+                                                   .toJson(QJsonDocument::Compact)));
     // The merge runs on a worker with a connection of its own, so the spinner keeps turning.
     // The worker lets go of the answer itself: freeing a large one takes longer than a frame.
     _merge.run<MergeOutcome>(
@@ -107,14 +114,18 @@ void Synchronization::onMerged(MergeOutcome outcome) {
         end(Ending::DownloadFailure);
         return;
     }
-    debug(QStringLiteral("synchronize: %1 server rows merged").arg(outcome.written));
+    trace(QStringLiteral("synchronize: %1 server rows merged").arg(outcome.written));
     _data = std::move(outcome.package);
     _pause.start(UPLOAD_DELAY_MS, [this] { upload(); });
 }
 
 void Synchronization::upload() {
-    for (const LogTable& t : logTables())
-        debug(QStringLiteral("%1 : %2 rows").arg(t.member).arg(_data.value(t.member).toList().size()));
+    // Rows become JSON only for a verbose log; otherwise the line carries their count.
+    for (const LogTable& t : logTables()) {
+        const QVariant rows = _data.value(t.member);
+        trace(t.member + " : " +
+              (platform::isVerbose() ? jsonLine(rows.toList()) : QString::number(rows.toList().size()) + " rows"));
+    }
     timerOut.start(PHASE_TIMEOUT_MS, [this] {
         _bus.unlisten(ServiceEvent::SYNCHRONIZE_UP_COMPLETE);
         end(Ending::UploadTimeout);

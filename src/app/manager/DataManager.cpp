@@ -99,7 +99,14 @@ bool DataManager::init() {
         }
         return true;
     }
-    return insertDataToDB("student", "isSync", "Boolean");
+    return insertDataToDB("student", "isSync", "Boolean") && migrateToPupils();
+}
+
+// A database from before the device kept a row per pupil: its one student is the signed-in one.
+bool DataManager::migrateToPupils() {
+    bool added = false;
+    if (!insertDataToDB("student", "isLogin", "Boolean", &added)) return false;
+    return !added || execute("UPDATE student SET isLogin = 1 WHERE id > 0").ok;
 }
 
 std::unique_ptr<platform::Database> DataManager::connect(const QString& path, QString* error) {
@@ -125,7 +132,9 @@ std::unique_ptr<platform::Database> DataManager::connect(const QString& path, QS
     return db;
 }
 
-bool DataManager::insertDataToDB(const QString& table, const QString& column, const QString& type) {
+bool DataManager::insertDataToDB(const QString& table, const QString& column, const QString& type,
+                                 bool* added) {
+    if (added) *added = false;
     static const QRegularExpression plainType(QStringLiteral("^[A-Za-z][A-Za-z0-9 ]*$"));
     if (!plainType.match(type).hasMatch()) {
         debug("DataManager: refused column type " + type);
@@ -151,17 +160,18 @@ bool DataManager::insertDataToDB(const QString& table, const QString& column, co
         if (row.value("name").toString().compare(column, Qt::CaseInsensitive) == 0) return true;
     }
     const QString sql = "ALTER TABLE " + quoted(table) + " ADD COLUMN " + quoted(column) + ' ' + type;
-    debug(sql);
+    trace(sql);
     const platform::QueryResult altered = db.run(sql);
     if (!altered.ok) {
         debug("DataManager: " + altered.error);
         return false;
     }
+    if (added) *added = true;
     return true;
 }
 
 StatementResult DataManager::execute(const QString& sql, const QVariantList& values) {
-    debug(sql);
+    trace(sql);
     StatementResult result;
     std::unique_ptr<platform::Database> db = connect(databasePath(), &result.error);
     if (!db) {

@@ -82,8 +82,10 @@ public:
     static void copyResourceDir(int position);
     // Opens the first screen from the shared state.
     static void checkStudentInfoStatus();
-    // Adds a column to a table when it is missing; table, column and type come from the code.
-    static bool insertDataToDB(const QString& table, const QString& column, const QString& type);
+    // Adds a column to a table when it is missing; table, column and type come from the code. `added`
+    // tells whether the column was missing.
+    static bool insertDataToDB(const QString& table, const QString& column, const QString& type,
+                               bool* added = nullptr);
 
     static bool isUnset(int value) { return value == -1; }
     static bool isUnset(std::int64_t value) { return value == -1; }
@@ -107,6 +109,7 @@ private:
         return fields;
     }
 
+    static bool migrateToPupils();
     static SqlStatement insertSql(const QString& table, const Fields& fields);
     static SqlStatement updateSql(const QString& table, const Fields& fields);
     static SqlStatement upsertSql(const QString& table, const Fields& fields, const QString& keyColumn,
