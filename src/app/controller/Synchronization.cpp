@@ -68,7 +68,7 @@ Synchronization::~Synchronization() {
 
 void Synchronization::begin() {
     if (auto* icon = _syncSprite.get()) icon->setTouchable(false);
-    _intervalId.startInterval(SPIN_INTERVAL_MS, [this] {
+    _intervalId.startAnimation(SPIN_INTERVAL_MS, [this] {
         if (auto* icon = _syncSprite.get()) icon->setRotation(icon->rotation() + SPIN_STEP);
     });
     _bus.listen(ServiceEvent::SYNCHRONIZE_COMPLETE, [this](const BusEvent& e) { onSynchronizeComplete(e); });
