@@ -163,7 +163,9 @@ Timing synchronise(platform::ManualClock& clock, QStringList& popups, QList<std:
     if (answered && merged) timing.mergeMs = *merged - *answered;
     const qint64 uploadStart = wall.elapsed();
     clock.advance(Synchronization::UPLOAD_DELAY_MS);
-    if (!pumpUntil([] { return Synchronization::runningCount() == 0; })) return timing;
+    if (!pumpUntil(idle)) return timing;
+    // A failed call ends by its guard, which only the manual clock moves.
+    if (Synchronization::runningCount() > 0) clock.advance(Synchronization::PHASE_TIMEOUT_MS);
     timing.uploadMs = wall.elapsed() - uploadStart;
     timing.succeeded = popups.value(1) == QStringLiteral("数据同步成功！");
     if (!timing.succeeded) std::fprintf(stderr, "ended with %s\n", popups.join(" / ").toUtf8().constData());
@@ -232,7 +234,8 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     {
-        GatewayProcess gateway;
+        // 100,000 rows go up in one package, past the gateway's default body and value limits.
+        GatewayProcess gateway({"--max-body", "1073741824", "--max-values", "100000000"});
         if (!gateway.isRunning()) {
             std::fprintf(stderr, "the gateway did not start: %s\n", gateway.errors().toUtf8().constData());
             return 1;
