@@ -41,6 +41,16 @@ protected:
     }
 
     bool downloading() const { return PopupManager::controller()->isDownloading(); }
+
+    // A unit of 5000 small sounds: unpacking it takes a while.
+    void serveLargePackage() {
+        ZipBuilder large;
+        large.file("map.xml", "<map><item id=\"1011\" name=\"Hello\"/></map>");
+        for (int i = 0; i < 5000; ++i) large.file(QStringLiteral("sound/s%1.txt").arg(i), "x");
+        const QString package = _packages.path() + "/large.zip";
+        ASSERT_TRUE(large.write(package));
+        serve(kUnit1, package);
+    }
     bool settled() {
         return pumpUntil([this] { return !downloading(); });
     }
@@ -164,12 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DownloadFailureTest,
 // Unpacking runs beside the app thread: frames go on while thousands of entries are written, and the
 // progress popup stays up at 100 until the success popup covers it.
 TEST_F(DownloadTest, FramesGoOnWhileALargePackageUnpacks) {
-    ZipBuilder large;
-    large.file("map.xml", "<map><item id=\"1011\" name=\"Hello\"/></map>");
-    for (int i = 0; i < 5000; ++i) large.file(QStringLiteral("sound/s%1.txt").arg(i), "x");
-    const QString package = _packages.path() + "/large.zip";
-    ASSERT_TRUE(large.write(package));
-    serve(kUnit1, package);
+    serveLargePackage();
     startDownload();
 
     int frames = 0;
@@ -193,12 +198,7 @@ TEST_F(DownloadTest, FramesGoOnWhileALargePackageUnpacks) {
 }
 
 TEST_F(DownloadTest, ACancelWhileUnpackingLeavesNothing) {
-    ZipBuilder large;
-    large.file("map.xml", "<map/>");
-    for (int i = 0; i < 5000; ++i) large.file(QStringLiteral("sound/s%1.txt").arg(i), "x");
-    const QString package = _packages.path() + "/large.zip";
-    ASSERT_TRUE(large.write(package));
-    serve(kUnit1, package);
+    serveLargePackage();
     startDownload();
     ASSERT_TRUE(pumpUntil([&] { return PopupManager::controller()->isUnpacking() || !downloading(); }));
     ASSERT_TRUE(PopupManager::controller()->isUnpacking()) << "the unpacking ended before the cancel";
