@@ -22,20 +22,14 @@ using platform::AmfValue;
 
 namespace {
 
-AmfValue record(std::initializer_list<std::pair<const char*, AmfValue>> members) {
-    AmfValue value = AmfValue::object();
-    for (const auto& [key, member] : members) value.insert(QString::fromUtf8(key), member);
-    return value;
-}
-
 // Of every four calls: one login (with its password hashing), two account reads, one synchronisation.
 std::vector<QByteArray> mixedCalls(std::int64_t memberId) {
     const QByteArray login = AmfCodec::encodePacket(AmfPacket::call(
-        "Orvane.login", record({{"name", "student02"}, {"password", "orvane02"}, {"applicationId", 32}})));
+        "Orvane.login", AmfValue::object({{"name", "student02"}, {"password", "orvane02"}, {"applicationId", 32}})));
     const QByteArray student =
-        AmfCodec::encodePacket(AmfPacket::call("Orvane.get_student", record({{"memberId", memberId}})));
+        AmfCodec::encodePacket(AmfPacket::call("Orvane.get_student", AmfValue::object({{"memberId", memberId}})));
     const QByteArray sync = AmfCodec::encodePacket(AmfPacket::call(
-        "Orvane.synchronize", record({{"memberId", memberId}, {"syncTime", 0}, {"applicationId", 32}})));
+        "Orvane.synchronize", AmfValue::object({{"memberId", memberId}, {"syncTime", 0}, {"applicationId", 32}})));
     return {login, student, sync, student};
 }
 
