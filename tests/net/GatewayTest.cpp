@@ -4,11 +4,13 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include <gtest/gtest.h>
 
 #include "platform/net/AmfCodec.h"
 #include "platform/net/RemotingClient.h"
+#include "platform/storage/Database.h"
 
 #include "AmfBomb.h"
 
@@ -181,17 +183,23 @@ TEST_F(GatewayTest, SchoolListsByRegionAndKeyword) {
         ask("Orvane.get_school", record({{"type", 1}, {"provinceId", 2}, {"cityId", 33}, {"countyId", 0}}));
     EXPECT_EQ(dongcheng["err_no"].toInt(-1), 0);
     EXPECT_EQ(namesOf(dongcheng["results"]),
-              (QStringList{QStringLiteral("东城区第一实验小学"), QStringLiteral("东城区育才小学")}));
+              (QStringList{QStringLiteral("东城区第一实验小学"), QStringLiteral("东城区育才小学"),
+                           QStringLiteral("东城区实验小学"), QStringLiteral("东城区中心小学")}));
     const AmfValue school = dongcheng["results"][0];
     EXPECT_EQ(school.keys(), (QStringList{"id", "provinceId", "cityId", "countyId", "name"}));
 
     const AmfValue xuanwu = ask(
         "Orvane.get_school", record({{"type", 1}, {"provinceId", 11}, {"cityId", 865}, {"countyId", 866}}));
-    EXPECT_EQ(namesOf(xuanwu["results"]), QStringList{QStringLiteral("玄武区实验小学")});
+    // The district's own schools come after the listed ones, without repeating a listed name.
+    EXPECT_EQ(namesOf(xuanwu["results"]),
+              (QStringList{QStringLiteral("玄武区实验小学"), QStringLiteral("玄武区中心小学")}));
     const AmfValue senior =
         ask("Orvane.get_school", record({{"type", 3}, {"provinceId", 2}, {"cityId", 33}, {"countyId", 0}}));
-    EXPECT_EQ(senior["results"].size(), 0u);
-    EXPECT_TRUE(senior["results"].isArray());
+    EXPECT_EQ(namesOf(senior["results"]), QStringList{QStringLiteral("东城区中学")});
+    const AmfValue nowhere =
+        ask("Orvane.get_school", record({{"type", 1}, {"provinceId", 2}, {"cityId", 99999}, {"countyId", 0}}));
+    EXPECT_EQ(nowhere["results"].size(), 0u);
+    EXPECT_TRUE(nowhere["results"].isArray());
 
     const AmfValue found = ask("Orvane.get_school_auto", record({{"type", 1}, {"name", "外国语"}}));
     EXPECT_EQ(namesOf(found["results"]["values"]),
@@ -445,5 +453,44 @@ TEST(GatewayCommandLineTest, SampleSchoolsTakeTheIdsOfTheSeededRegionTable) {
     QObject::connect(call.get(), &RemoteCall::finished, [&](const RemoteCallResult& r) { result = r; });
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_EQ(namesOf(result->value["results"]),
-              (QStringList{QStringLiteral("海淀区中关村小学"), QStringLiteral("海淀区外国语实验小学")}));
+              (QStringList{QStringLiteral("海淀区中关村小学"), QStringLiteral("海淀区外国语实验小学"),
+                           QStringLiteral("海淀区实验小学"), QStringLiteral("海淀区中心小学")}));
+}
+
+TEST(GatewayCommandLineTest, ARegionSearchFindsSchoolsInADistrictChosenAtRandom) {
+    const QString regions = QStringLiteral(ORVANE_INSTALL_DIR "/data_primary.db");
+    // The districts a region search ends at: a city's districts, or a municipality's (county 0).
+    platform::Database db(regions);
+    const platform::QueryResult districts = db.run(
+        "SELECT d.id AS id, d.name AS name, c.id AS city, c.parentId AS province, 0 AS municipal "
+        "FROM area d JOIN area c ON c.id = d.parentId JOIN area p ON p.id = c.parentId "
+        "WHERE d.status = 1 AND p.parentId = 1 "
+        "UNION ALL SELECT c.id, c.name, c.id, c.parentId, 1 FROM area c JOIN area p ON p.id = c.parentId "
+        "WHERE c.status = 1 AND p.parentId = 1 AND p.id IN (2, 3, 10, 23)");
+    ASSERT_TRUE(districts.ok) << districts.error.toStdString();
+    ASSERT_GT(districts.rows.size(), 2000);
+    std::mt19937 random(std::random_device{}());
+    const QVariantMap district = districts.rows.at(
+        std::uniform_int_distribution<qsizetype>(0, districts.rows.size() - 1)(random));
+    SCOPED_TRACE(district.value("name").toString().toStdString() + " " + district.value("id").toString().toStdString());
+
+    GatewayProcess gateway({"--sample", "--regions", regions});
+    ASSERT_TRUE(gateway.isRunning()) << gateway.errors().toStdString();
+    RemotingClient client(QUrl(gateway.gatewayUrl()));
+    const bool inMunicipality = district.value("municipal").toInt() == 1;
+    for (int type : {1, 3}) {
+        std::optional<RemoteCallResult> result;
+        auto call = client.call(
+            "Orvane.get_school",
+            record({{"type", type},
+                    {"provinceId", district.value("province").toLongLong()},
+                    {"cityId", district.value("city").toLongLong()},
+                    {"countyId", inMunicipality ? 0 : district.value("id").toLongLong()}}));
+        QObject::connect(call.get(), &RemoteCall::finished, [&](const RemoteCallResult& r) { result = r; });
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        const QStringList names = namesOf(result->value["results"]);
+        const QString named = district.value("name").toString() + (type == 1 ? "实验小学" : "中学");
+        EXPECT_TRUE(names.contains(named)) << names.join(' ').toStdString();
+        EXPECT_GE(names.size(), type == 1 ? 2 : 1);
+    }
 }

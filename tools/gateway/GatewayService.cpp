@@ -663,6 +663,19 @@ std::int64_t GatewayService::addSchool(const QString& name, int type, std::int64
     return _db.lastInsertId();
 }
 
+bool GatewayService::addSchools(const std::vector<School>& schools) {
+    std::lock_guard lock(_mutex);
+    if (!_db.script("BEGIN")) return false;
+    for (const School& s : schools) {
+        if (!_db.run("INSERT INTO school (name, type, provinceId, cityId, countyId) VALUES (?, ?, ?, ?, ?)",
+                     {s.name, s.type, s.provinceId, s.cityId, s.countyId})) {
+            _db.script("ROLLBACK");
+            return false;
+        }
+    }
+    return _db.script("COMMIT");
+}
+
 bool GatewayService::addClass(std::int64_t classNumber, const QString& name, std::int64_t schoolId) {
     std::lock_guard lock(_mutex);
     return _db.run("INSERT OR REPLACE INTO class (id, name, schoolId) VALUES (?, ?, ?)",

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "platform/net/AmfValue.h"
 
@@ -38,6 +39,13 @@ public:
     // What the admin side and the sample data add beside the operations.
     std::int64_t addSchool(const QString& name, int type, std::int64_t provinceId, std::int64_t cityId,
                            std::int64_t countyId);
+    struct School {
+        QString name;
+        int type;
+        std::int64_t provinceId, cityId, countyId;
+    };
+    // Many schools in one transaction (a few thousand at start-up).
+    bool addSchools(const std::vector<School>& schools);
     bool addClass(std::int64_t classNumber, const QString& name, std::int64_t schoolId);
     bool addRemark(std::int64_t memberId, std::int64_t courseId, std::int64_t createTime,
                    std::int64_t remark);
