@@ -23,7 +23,8 @@ CREATE TABLE student (
     syncTime INTEGER DEFAULT 0,
     schoolId INTEGER,
     school TEXT,
-    isSync BOOLEAN
+    isSync BOOLEAN,
+    isLogin BOOLEAN DEFAULT 0
 );
 
 CREATE TABLE book (

@@ -3,6 +3,7 @@
 
 #include "AccountFixture.h"
 #include "data/StudentData.h"
+#include "manager/DataManager.h"
 #include "model/Student.h"
 
 using app::ScreenManager;
@@ -141,7 +142,7 @@ TEST_F(AccountTest, LinksOpenRegistrationAndTheFindPasswordPage) {
 
 namespace {
 
-TEST_F(AccountTest, AnotherAccountOnTheDeviceKeepsTheColumnsItsAnswersLeaveOut) {
+TEST_F(AccountTest, AnotherAccountOnTheDeviceStartsFromItsOwnRowAndTheFirstFindsItsBookAgain) {
     logIn("student02", "orvane02");
     app::Student earlier;
     earlier.bookId = 86;
@@ -152,16 +153,22 @@ TEST_F(AccountTest, AnotherAccountOnTheDeviceKeepsTheColumnsItsAnswersLeaveOut) 
     const auto row = app::StudentData().getStudent();
     EXPECT_EQ(row->value("username").toString(), QStringLiteral("student01"));
     EXPECT_EQ(row->value("realname").toString(), QStringLiteral("小明"));
-    // Absent texts keep the earlier account's values; absent numbers write 0.
-    EXPECT_EQ(row->value("className").toString(), QStringLiteral("三年级(2)班"));
-    EXPECT_EQ(StateManager::className.value_or(""), QStringLiteral("三年级(2)班"));
+    // Nothing of the earlier account: neither its class nor its book.
+    EXPECT_TRUE(row->value("className").isNull());
+    EXPECT_FALSE(StateManager::className.has_value());
     EXPECT_EQ(row->value("classId").toInt(), 0);
-    EXPECT_EQ(row->value("schoolId").toInt(), 0);
-    EXPECT_EQ(row->value("bookId").toInt(), 86);
-    EXPECT_EQ(StateManager::curriculumId, 12);
-    // No region in the answer: no school, whatever the book.
+    EXPECT_EQ(row->value("bookId").toInt(), 0);
+    EXPECT_EQ(StateManager::bookId, -1);
     EXPECT_FALSE(StateManager::hasSchool());
     EXPECT_EQ(screen(), ScreenManager::SCHOOL_SCREEN);
+
+    go(ScreenManager::LOGIN_SCREEN);
+    logIn("student02", "orvane02");
+    EXPECT_EQ(StateManager::bookId, 86);
+    EXPECT_EQ(StateManager::curriculumId, 12);
+    EXPECT_EQ(StateManager::className.value_or(""), QStringLiteral("三年级(2)班"));
+    EXPECT_EQ(screen(), ScreenManager::UNIT_SCREEN);
+    EXPECT_EQ(app::DataManager::execute("SELECT id FROM student WHERE isLogin = 1").data->size(), 1);
 }
 
 }  // namespace

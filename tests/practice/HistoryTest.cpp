@@ -14,11 +14,7 @@ constexpr std::int64_t kDay = 86400;
 
 class HistoryTest : public PracticeFixture {
 protected:
-    void showHistory() {
-        // The app registers the history under no id; the test gives it one to reach it.
-        ScreenManager::addScreen(kHome, [] { return std::make_unique<HomeScreen>(); });
-        show(kHome);
-    }
+    void showHistory() { show(kHome); }
     static void storeDay(int unitId, int courseId, const QString& name, int listen, int record, int score,
                          int remark, std::int64_t createTime) {
         DataManager::execute(

@@ -76,7 +76,7 @@ TEST_F(InitTest, SecondRunKeepsTheStoredDatabaseAndFolders) {
     ASSERT_TRUE(DataManager::init());
     Student student;
     student.id = 7;
-    ASSERT_GE(StudentData().addStudent(student), 0);
+    StudentData().loginStudent(student);
     ASSERT_TRUE(platform::Storage::writeAll(platform::Storage::storagePath("record/1-2-3-4-5.wav"), "RIFF"));
 
     ASSERT_TRUE(DataManager::init());
@@ -98,6 +98,7 @@ TEST_F(InitTest, MigrationAddsIsSyncToAnOldSchemaOnce) {
 
     ASSERT_TRUE(DataManager::init());
     EXPECT_EQ(columnsOf(DataManager::databasePath(), "student").count("isSync"), 1);
+    EXPECT_EQ(StudentData().getStudent()->value("id").toInt(), 7);  // the stored pupil stays signed in
     StateManager::studentId = 7;
     EXPECT_FALSE(StudentData::getIsSyncUpdateStudent());  // the old row reads false until marked
     EXPECT_EQ(StudentData::isSyncUpdateStudent(1), 1);

@@ -22,32 +22,70 @@ TEST_F(StudentDataTest, SeededTableIsEmptyUntilThePlaceholderIsStored) {
     EXPECT_EQ(all.data->first().value("id").toInt(), 0);
 }
 
-TEST_F(StudentDataTest, UpdateChangesExactlyTheSetColumnsOfTheOneRow) {
+TEST_F(StudentDataTest, UpdateChangesExactlyTheSetColumnsOfTheSharedStudentsRow) {
     StudentData data;
-    Student stored;
-    stored.id = 0;
-    stored.username = "pupil";
-    stored.bookId = 86;
-    stored.createTime = 50;
-    data.addStudent(stored);
-    const Row before = *data.getStudent();
+    for (int id : {7, 8}) {
+        Student stored;
+        stored.id = id;
+        stored.username = "pupil";
+        stored.bookId = 86;
+        stored.createTime = 50;
+        data.addStudent(stored);
+    }
+    const Rows before = *DataManager::execute("SELECT * FROM student ORDER BY id").data;
 
+    StateManager::studentId = 7;
     Student change;
     change.id = 7;
     change.syncTime = 1767225600;
     EXPECT_EQ(data.updateStudent(change), 1);
 
-    const Row after = *data.getStudent();
-    for (auto it = before.begin(); it != before.end(); ++it) {
+    const Rows after = *DataManager::execute("SELECT * FROM student ORDER BY id").data;
+    for (auto it = before[0].begin(); it != before[0].end(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
-        if (it.key() == "id") {
-            EXPECT_EQ(after.value("id").toInt(), 7);
-        } else if (it.key() == "syncTime") {
-            EXPECT_EQ(after.value("syncTime").toLongLong(), 1767225600);
-        } else {
-            EXPECT_EQ(after.value(it.key()), it.value());
-        }
+        if (it.key() == "syncTime")
+            EXPECT_EQ(after[0].value("syncTime").toLongLong(), 1767225600);
+        else
+            EXPECT_EQ(after[0].value(it.key()), it.value());
     }
+    EXPECT_EQ(after[1], before[1]);  // another pupil's row
+}
+
+TEST_F(StudentDataTest, LoginMarksOnePupilAndKeepsEveryRow) {
+    StudentData data;
+    Student placeholder;
+    placeholder.id = 0;
+    data.addStudent(placeholder);
+
+    Student first;
+    first.id = 7;
+    first.username = "seven";
+    data.loginStudent(first);
+    Student choice;
+    choice.bookId = 86;
+    StateManager::studentId = 7;
+    data.updateStudent(choice);
+    EXPECT_EQ(data.getStudent()->value("id").toInt(), 7);
+
+    Student second;
+    second.id = 8;
+    data.loginStudent(second);
+    EXPECT_EQ(data.getStudent()->value("id").toInt(), 8);
+    EXPECT_TRUE(data.getStudent()->value("bookId").isNull());
+
+    StudentData::logoutStudent();
+    EXPECT_EQ(data.getStudent()->value("id").toInt(), 0);  // nobody: the placeholder
+
+    Student again;
+    again.id = 7;
+    again.createTime = 99;
+    data.loginStudent(again);
+    const Row row = *data.getStudent();
+    EXPECT_EQ(row.value("id").toInt(), 7);
+    EXPECT_EQ(row.value("username").toString(), "seven");
+    EXPECT_EQ(row.value("bookId").toInt(), 86);
+    EXPECT_EQ(row.value("createTime").toLongLong(), 99);
+    EXPECT_EQ(DataManager::execute("SELECT COUNT(*) AS n FROM student").data->first().value("n").toInt(), 3);
 }
 
 TEST_F(StudentDataTest, SyncFlagBelongsToTheSharedStudent) {
@@ -81,6 +119,7 @@ TEST_F(StudentDataTest, BoundAndUnsentStudent) {
     EXPECT_FALSE(data.getStudentSync().has_value());
     Student touched;
     touched.createTime = 300;
+    StateManager::studentId = 7;
     data.updateStudent(touched);
     EXPECT_TRUE(data.getStudentSync().has_value());
 }

@@ -43,6 +43,9 @@ protected:
         UiManager::setEdition(edition);
         _app.boot();
         _app.advance(1100);  // the launch image goes
+        Student pupil;
+        pupil.id = 7;
+        StudentData().loginStudent(pupil);
         StateManager::studentId = 7;
         StateManager::bookId = bookId;
         StateManager::currentScreen = from;
@@ -169,7 +172,8 @@ TEST_F(BookControllerTest, WritesOnlyTheThreeIdsOverTheStoredRow) {
     student.username = "pupil";
     student.classId = 3;
     student.bookId = 81;
-    StudentData().updateStudent(student);
+    StudentData().loginStudent(student);
+    StateManager::studentId = 7;
 
     BookController().updateStudentData(12, 86, -1);  // -1 is not written
     const auto row = StudentData().getStudent();

@@ -99,11 +99,18 @@ TEST_F(UnitScreenTest, EnteringOnADownloadedUnitOpensItsTestListAtTheLastScrollP
     EXPECT_EQ(iconOf(unitRow(2)), 2);
     ASSERT_NE(testRow(151), nullptr);
     ASSERT_NE(testRow(152), nullptr);
+    // The unit has courses: sentence practice heads its list, a row like a test's without a badge.
+    auto* practice = dynamic_cast<UnitTestItem*>(_app->find("unitCourseItem"));
+    ASSERT_NE(practice, nullptr);
+    EXPECT_EQ(practice->titleTxt->text(), QStringLiteral("句子跟读"));
+    EXPECT_EQ(practice->_scoreItem, nullptr);
+    EXPECT_EQ(practice->x(), 30);
+    EXPECT_EQ(practice->y(), 124);
     EXPECT_EQ(testRow(151)->titleTxt->text(), "Unit 1 听力练习");
     EXPECT_EQ(testRow(151)->x(), 30);
-    EXPECT_EQ(testRow(151)->y(), 124);
-    EXPECT_EQ(testRow(152)->y(), 228);
-    EXPECT_EQ(unitRowYs(), (QList<double>{20, 332, 436, 540, 644, 748, 852}));
+    EXPECT_EQ(testRow(151)->y(), 228);
+    EXPECT_EQ(testRow(152)->y(), 332);
+    EXPECT_EQ(unitRowYs(), (QList<double>{20, 436, 540, 644, 748, 852, 956}));
     EXPECT_EQ(list()->verticalScrollPosition(), 20);
 }
 
@@ -126,7 +133,7 @@ TEST_F(UnitScreenTest, TappingOpensClosesAndSwitchesTestLists) {
     EXPECT_EQ(StateManager::unitName, "Unit 2");
     EXPECT_EQ(iconOf(unitRow(1)), 4);
     ASSERT_NE(testRow(251), nullptr);
-    EXPECT_EQ(unitRowYs(), (QList<double>{20, 124, 436, 540, 644, 748, 852}));
+    EXPECT_EQ(unitRowYs(), (QList<double>{20, 124, 540, 644, 748, 852, 956}));
 
     tapRow(unitRow(0));  // another downloaded unit: the open list closes, this one opens
     EXPECT_EQ(iconOf(unitRow(0)), 4);
@@ -137,6 +144,7 @@ TEST_F(UnitScreenTest, TappingOpensClosesAndSwitchesTestLists) {
     tapRow(unitRow(0));  // the open one closes
     EXPECT_EQ(iconOf(unitRow(0)), 3);
     EXPECT_EQ(testRow(151), nullptr);
+    EXPECT_EQ(_app->find("unitCourseItem"), nullptr);
     EXPECT_EQ(unitRowYs(), (QList<double>{20, 124, 228, 332, 436, 540, 644}));
 }
 

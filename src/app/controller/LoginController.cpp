@@ -68,13 +68,11 @@ void LoginController::onStudent(const QVariant& answer) {
 
     const std::optional<Row> row = students.getStudent();
     if (row) {
+        // The book is the pupil's own: one who has chosen none starts at the book grid.
         const int bookId = StateManager::toInt(row->value("bookId"));
-        if (bookId > 0) {
-            if (const auto book = BookData().getBook(bookId)) {
-                StateManager::bookId = bookId;
-                StateManager::bookName = AccountAnswer::text(book->value("name"));
-            }
-        }
+        const auto book = bookId > 0 ? BookData().getBook(bookId) : std::nullopt;
+        StateManager::bookId = book ? bookId : -1;
+        StateManager::bookName = book ? AccountAnswer::text(book->value("name")) : std::nullopt;
         StateManager::studentId = StateManager::toInt(row->value("id"));
         StateManager::username = AccountAnswer::text(row->value("username"));
         StateManager::realname = AccountAnswer::text(row->value("realname"));

@@ -6,13 +6,17 @@
 
 namespace app {
 
+namespace {
+const QString kDeviceStudent = QStringLiteral("isLogin = 1 OR id = 0");
+}
+
 bool StudentData::hasStudent() {
-    std::optional<Row> row = store::firstRow("SELECT COUNT(*) AS count FROM student");
+    std::optional<Row> row = store::firstRow("SELECT COUNT(*) AS count FROM student WHERE " + kDeviceStudent);
     return row && row->value("count").toLongLong() > 0;
 }
 
 std::optional<Row> StudentData::getStudent() {
-    return store::firstRow("SELECT * FROM student");
+    return store::firstRow("SELECT * FROM student WHERE " + kDeviceStudent + " ORDER BY isLogin DESC LIMIT 1");
 }
 
 std::int64_t StudentData::addStudent(const Student& student) {
@@ -20,7 +24,18 @@ std::int64_t StudentData::addStudent(const Student& student) {
 }
 
 int StudentData::updateStudent(const Student& student) {
-    return store::changedRows(DataManager::getUpdateSql(student));
+    return store::changedRows(
+        store::where(DataManager::getUpdateSql(student), "id = ?", {StateManager::studentId}));
+}
+
+void StudentData::loginStudent(const Student& student) {
+    logoutStudent();
+    store::returnedId(DataManager::getUpsertSql(student, "id"));
+    store::changedRows({"UPDATE student SET isLogin = 1 WHERE id = ?", {student.id}});
+}
+
+void StudentData::logoutStudent() {
+    store::changedRows({"UPDATE student SET isLogin = 0", {}});
 }
 
 bool StudentData::isSutdentBound(const QString& openId) {

@@ -17,6 +17,7 @@ namespace app {
 namespace {
 const QString kResourceFolder = QStringLiteral("resource/");
 const QString kRecordFolder = QStringLiteral("record/");
+constexpr int kBusyTimeoutMs = 5000;
 
 QString quoted(const QString& identifier) {
     QString text = identifier;
@@ -98,10 +99,42 @@ bool DataManager::init() {
         }
         return true;
     }
-    return insertDataToDB("student", "isSync", "Boolean");
+    return insertDataToDB("student", "isSync", "Boolean") && migrateToPupils();
 }
 
-bool DataManager::insertDataToDB(const QString& table, const QString& column, const QString& type) {
+// A database from before the device kept a row per pupil: its one student is the signed-in one.
+bool DataManager::migrateToPupils() {
+    bool added = false;
+    if (!insertDataToDB("student", "isLogin", "Boolean", &added)) return false;
+    return !added || execute("UPDATE student SET isLogin = 1 WHERE id > 0").ok;
+}
+
+std::unique_ptr<platform::Database> DataManager::connect(const QString& path, QString* error) {
+    auto db = std::make_unique<platform::Database>(path);
+    if (!db->isOpen()) {
+        *error = "cannot open " + path + ": " + db->openError();
+        return nullptr;
+    }
+    // A writer on another connection holds the lock for a moment; wait instead of failing.
+    db->setBusyTimeout(kBusyTimeoutMs);
+    // The write-ahead log lets the application thread read while a worker's transaction writes; the
+    // mode stays with the file, so after the first connection this only reads it back. NORMAL keeps
+    // a WAL file consistent and syncs at checkpoints only.
+    const platform::QueryResult mode = db->run(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (!mode.ok || mode.rows.value(0).value("journal_mode").toString() != QStringLiteral("wal")) {
+        *error = "no write-ahead log: " + mode.error;
+        return nullptr;
+    }
+    if (const platform::QueryResult sync = db->run(QStringLiteral("PRAGMA synchronous = NORMAL")); !sync.ok) {
+        *error = sync.error;
+        return nullptr;
+    }
+    return db;
+}
+
+bool DataManager::insertDataToDB(const QString& table, const QString& column, const QString& type,
+                                 bool* added) {
+    if (added) *added = false;
     static const QRegularExpression plainType(QStringLiteral("^[A-Za-z][A-Za-z0-9 ]*$"));
     if (!plainType.match(type).hasMatch()) {
         debug("DataManager: refused column type " + type);
@@ -127,25 +160,25 @@ bool DataManager::insertDataToDB(const QString& table, const QString& column, co
         if (row.value("name").toString().compare(column, Qt::CaseInsensitive) == 0) return true;
     }
     const QString sql = "ALTER TABLE " + quoted(table) + " ADD COLUMN " + quoted(column) + ' ' + type;
-    debug(sql);
+    trace(sql);
     const platform::QueryResult altered = db.run(sql);
     if (!altered.ok) {
         debug("DataManager: " + altered.error);
         return false;
     }
+    if (added) *added = true;
     return true;
 }
 
 StatementResult DataManager::execute(const QString& sql, const QVariantList& values) {
-    debug(sql);
+    trace(sql);
     StatementResult result;
-    platform::Database db(databasePath());
-    if (!db.isOpen()) {
-        result.error = db.openError();
-        debug("DataManager: cannot open " + databasePath() + ": " + result.error);
+    std::unique_ptr<platform::Database> db = connect(databasePath(), &result.error);
+    if (!db) {
+        debug("DataManager: " + result.error);
         return result;
     }
-    platform::QueryResult answer = db.run(sql, values);
+    platform::QueryResult answer = db->run(sql, values);
     if (!answer.ok) {
         result.error = answer.error;
         debug("DataManager: " + answer.error);

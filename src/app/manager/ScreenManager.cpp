@@ -11,6 +11,7 @@
 #include "view/ClassStatementScreen.h"
 #include "view/CourseScreen.h"
 #include "view/FindPasswordScreen.h"
+#include "view/HomeScreen.h"
 #include "view/LoginScreen.h"
 #include "view/PolicyScreen.h"
 #include "view/PracticeScreen.h"
@@ -52,6 +53,7 @@ void registerScreens() {
                              [] { return std::make_unique<SchoolClassScreen>(); });
     ScreenManager::addScreen(ScreenManager::FIND_PASSWORD_SCREEN,
                              [] { return std::make_unique<FindPasswordScreen>(); });
+    ScreenManager::addScreen(ScreenManager::HOME_SCREEN, [] { return std::make_unique<HomeScreen>(); });
 }
 }  // namespace
 

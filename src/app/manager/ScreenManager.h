@@ -4,8 +4,10 @@
 #include <functional>
 #include <memory>
 
+// Complete type: screen factories hand out owned screens.
+#include "platform/display/DisplayObject.h"
+
 namespace platform {
-class DisplayObject;
 class ScreenNavigator;
 }  // namespace platform
 
@@ -33,6 +35,7 @@ public:
     static inline const QString SCHOOL_SCREEN = QStringLiteral("schoolScreen");
     static inline const QString SCHOOL_CLASS_SCREEN = QStringLiteral("schoolClassScreen");
     static inline const QString FIND_PASSWORD_SCREEN = QStringLiteral("findPasswordScreen");
+    static inline const QString HOME_SCREEN = QStringLiteral("homeScreen");
 
     using ScreenFactory = std::function<std::unique_ptr<platform::DisplayObject>()>;
 

@@ -61,6 +61,12 @@ bool StateManager::hasSchool() {
     return !allZero;
 }
 
+void StateManager::clearSchool() {
+    for (const char* store :
+         {"Cookie_provinceId", "Cookie_cityId", "Cookie_countyId", "Cookie_schoolId", "Cookie_schoolName"})
+        platform::KeyValueStore(QString::fromLatin1(store)).remove(kProperty);
+}
+
 void StateManager::savePracticeState(QList<int> listenCounts, QList<int> recordCounts, QList<int> scoreList) {
     listens = std::move(listenCounts);
     records = std::move(recordCounts);

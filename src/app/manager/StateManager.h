@@ -75,6 +75,8 @@ public:
     static void setTempNewSchoolReturnId(int value);
 
     static bool hasSchool();
+    // Drops the stored school and its region ("Cookie_provinceId" to "Cookie_schoolName").
+    static void clearSchool();
 
     static void savePracticeState(QList<int> listenCounts, QList<int> recordCounts, QList<int> scoreList);
     static void cleanPracticeState();

@@ -31,9 +31,12 @@ void ClassScreen::onFirstAddedToStage() {
     addChild(AccountParts::background(TextureManager::RECT_GRAY_LIGHT, 0.5));
     addChild(AccountParts::header(QStringLiteral("加入班级"), true));
     auto* back = addChild(AccountParts::backBlock());
-    // Back from a visit that began at the login leads to the login again.
-    AccountParts::onTap(back,
-                        [] { ScreenManager::gotoScreen(StateManager::previousScreen.value_or(QString())); });
+    // A visit that began at the login goes back to the settings, not to the login.
+    AccountParts::onTap(back, [] {
+        const QString previous = StateManager::previousScreen.value_or(QString());
+        ScreenManager::gotoScreen(previous == ScreenManager::LOGIN_SCREEN ? ScreenManager::SETTING_SCREEN
+                                                                          : previous);
+    });
 
     _input = addChild(AccountParts::formInput(QStringLiteral("请输入班级号"), 160));
     _input->setName(QStringLiteral("classInput"));

@@ -12,8 +12,10 @@
 #include "platform/ui/ScrollContainer.h"
 
 #include "controller/HomeController.h"
+#include "core/Vistor.h"
 #include "data/CourseLogDayData.h"
 #include "event/ServiceEvent.h"
+#include "manager/ScreenManager.h"
 #include "manager/StateManager.h"
 #include "manager/TextureManager.h"
 #include "manager/UiManager.h"
@@ -55,8 +57,10 @@ QString HomeScreen::dateHtml(std::int64_t time) {
 }
 
 void HomeScreen::onFirstAddedToStage() {
+    if (Vistor::screenPathManager) Vistor::screenPathManager->creatScreenQueue(ScreenManager::HOME_SCREEN);
     setScale(UiManager::scale);
     layout();
+    _controller->updateScreenState(StateManager::currentScreen.value_or(QString()), ScreenManager::HOME_SCREEN);
 }
 
 void HomeScreen::layout() {

@@ -15,8 +15,8 @@ namespace app {
 
 class HomeController;
 
-// The practice history of the current book: a timeline of the days practised, newest first. It has
-// no screen id; it rebuilds itself after each successful synchronisation.
+// "homeScreen", the practice history of the current book: a timeline of the days practised, newest
+// first. It rebuilds itself after each successful synchronisation.
 class HomeScreen final : public platform::Sprite {
 public:
     HomeScreen();

@@ -1,6 +1,7 @@
 #include "view/SchoolClassScreen.h"
 
 #include "platform/display/Image.h"
+#include "platform/display/TextField.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Header.h"
 #include "platform/ui/ScrollContainer.h"
@@ -54,7 +55,16 @@ void SchoolClassScreen::onFirstAddedToStage() {
     PickerParts::BackControls back = PickerParts::backControls([this] { backStep(); });
     _backArrow = back.arrow;
     _backButton = back.button;
-    addChild(AccountParts::header(QStringLiteral("班级资料"), true, std::move(back.items)));
+    std::vector<std::unique_ptr<platform::DisplayObject>> right;
+    if (StateManager::studentId > 0) {
+        // Joining by the number the teacher gives, for a pupil the server knows.
+        auto byNumber = UiManager::getTextField(QStringLiteral("班级号"), 0, 0, 0, 0, UiManager::WHITE,
+                                                UiManager::FONT_SIZE_NORMAL);
+        byNumber->setName(QStringLiteral("classNumberButton"));
+        AccountParts::onTap(byNumber.get(), [] { ScreenManager::gotoScreen(ScreenManager::CLASS_SCREEN); });
+        right.push_back(std::move(byNumber));
+    }
+    addChild(AccountParts::header(QStringLiteral("班级资料"), true, std::move(back.items), std::move(right)));
     showBackControls(true, false);
 
     for (int i = 0; i < gradeList.size(); ++i) {

@@ -17,6 +17,7 @@
 #include "manager/UiManager.h"
 #include "manager/WebConfig.h"
 #include "view/account/AccountParts.h"
+#include "view/element/Popup.h"
 
 namespace app {
 
@@ -70,6 +71,8 @@ void SettingScreen::onFirstAddedToStage() {
                }});
     addRow(2, {TextureManager::TESSALY_ICON_BOOK, QStringLiteral("选择练习"), arrow(),
                [] { ScreenManager::gotoScreen(ScreenManager::BOOK_SCREEN); }});
+    addRow(9, {TextureManager::ICON_HOME, QStringLiteral("练习记录"), arrow(),
+               [] { ScreenManager::gotoScreen(ScreenManager::HOME_SCREEN); }});
     addRow(3, {TextureManager::ICON_CLASS, school.isEmpty() ? QStringLiteral("选择学校") : school,
                school.isEmpty() ? arrow() : nullptr,
                [] { ScreenManager::gotoScreen(ScreenManager::SCHOOL_SCREEN); }});
@@ -88,6 +91,16 @@ void SettingScreen::onFirstAddedToStage() {
                QStringLiteral("当前版本"),
                rightText(versionText(), kGrey),
                {}});
+    if (loggedIn)
+        addRow(10, {TextureManager::TESSALY_ICON_PROFILE, QStringLiteral("退出登录"), arrow(), [] {
+                       PopupManager::showPopup(PopupManager::getConfirmPopup(
+                           QStringLiteral("确定退出当前账号吗？"),
+                           [](Popup& popup) {
+                               PopupManager::closePopup(&popup);
+                               SettingController::logout();
+                           },
+                           [](Popup& popup) { PopupManager::closePopup(&popup); }));
+                   }});
 
     UiManager::showMenu();
 }

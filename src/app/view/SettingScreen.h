@@ -15,8 +15,9 @@ namespace app {
 
 class SettingController;
 
-// "settingScreen", the tab "更多": eight rows built from the shared state of the moment the screen is
-// laid out.
+// "settingScreen", the tab "更多": its rows built from the shared state of the moment the screen is
+// laid out. Rows are named by their number: the eight of the menu, then the history (9), placed after
+// the book choice, and the logout (10), last and only for a signed-in pupil.
 class SettingScreen final : public platform::Sprite {
 public:
     SettingScreen();

@@ -11,6 +11,7 @@
 #include "ane/Network.h"
 #include "controller/UnitController.h"
 #include "core/Vistor.h"
+#include "data/CourseData.h"
 #include "data/QuestionData.h"
 #include "data/UnitData.h"
 #include "event/PopupEvent.h"
@@ -35,6 +36,7 @@ constexpr double kRowHeight = 84;
 constexpr double kRowStep = 104;  // a row and the gap after it
 constexpr double kBandY = 90;
 const QString kTestRowPrefix = QStringLiteral("unitTestItem_");
+const QString kPracticeRowName = QStringLiteral("unitCourseItem");
 
 platform::TextFormat format(double size, quint32 color, bool bold) {
     platform::TextFormat f;
@@ -169,7 +171,7 @@ void UnitScreen::onListTouch(platform::TouchEvent& event) {
     if (auto* unit = dynamic_cast<UnitItem*>(row))
         onUnitTap(unit);
     else if (auto* test = dynamic_cast<UnitTestItem*>(row))
-        onTestTap(test);
+        test->testId() == UnitTestItem::NO_TEST ? onPracticeTap() : onTestTap(test);
 }
 
 void UnitScreen::onUnitTap(UnitItem* row) {
@@ -213,13 +215,26 @@ void UnitScreen::toggleTestList() {
     }
     _tappedRow->showBtn(wasOpen ? 3 : 4);
     for (int i = _list->numChildren() - 1; i >= 0; --i)
-        if (_list->childAt(i)->name().contains(kTestRowPrefix)) _list->removeChildAt(i);
+        if (dynamic_cast<UnitTestItem*>(_list->childAt(i))) _list->removeChildAt(i);
     _openUnitId = -1;
     if (wasOpen) return;
 
     _openUnitId = StateManager::unitId;
     const QList<Test> tests = QuestionData().getTestList(StateManager::unitId);
     double y = _tappedRow->y() + kRowHeight + UiManager::GAP;
+    qsizetype rows = tests.size();
+    // Sentence practice heads the list of a unit that has courses.
+    const auto courses = CourseData().getCourseList(StateManager::curriculumId, StateManager::bookId,
+                                                    StateManager::unitId);
+    if (courses && !courses->isEmpty()) {
+        auto row = std::make_unique<UnitTestItem>(UnitTestItem::NO_TEST);
+        row->setName(kPracticeRowName);
+        row->setPosition(kRowX, y);
+        UnitTestItem* added = _list->addChild(std::move(row));
+        if (added->titleTxt) added->titleTxt->setText(QStringLiteral("句子跟读"));
+        y += kRowStep;
+        ++rows;
+    }
     for (const Test& test : tests) {
         auto row = std::make_unique<UnitTestItem>(test.testId);
         row->setName(kTestRowPrefix + QString::number(test.testId));
@@ -230,16 +245,23 @@ void UnitScreen::toggleTestList() {
     }
     const auto tapped = std::find(_unitRows.begin(), _unitRows.end(), _tappedRow);
     for (auto it = tapped == _unitRows.end() ? tapped : tapped + 1; it != _unitRows.end(); ++it)
-        (*it)->setY((*it)->y() + kRowStep * tests.size());
+        (*it)->setY((*it)->y() + kRowStep * rows);
+}
+
+void UnitScreen::selectOpenUnit() {
+    if (_openUnitId < 0 || _openUnitId == StateManager::unitId) return;
+    for (UnitItem* unit : _unitRows)
+        if (unit->unitId() == _openUnitId)
+            _controller->updateStudyState(-1, -1, {}, _openUnitId, unit->data.value("name").toString());
+}
+
+void UnitScreen::onPracticeTap() {
+    selectOpenUnit();
+    ScreenManager::gotoScreen(ScreenManager::COURSE_SCREEN);
 }
 
 void UnitScreen::onTestTap(UnitTestItem* row) {
-    // The test belongs to the unit whose list shows it, though another unit may have been tapped since.
-    if (_openUnitId > -1 && _openUnitId != StateManager::unitId) {
-        for (UnitItem* unit : _unitRows)
-            if (unit->unitId() == _openUnitId)
-                _controller->updateStudyState(-1, -1, {}, _openUnitId, unit->data.value("name").toString());
-    }
+    selectOpenUnit();
     const int testId = StateManager::toInt(row->name().section('_', 1));
     StateManager::testId = testId;
     QuestionManager::isShowScoreAndTestQuestion = false;

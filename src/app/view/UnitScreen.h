@@ -40,6 +40,10 @@ private:
     void onListTouch(platform::TouchEvent& event);
     void onUnitTap(UnitItem* row);
     void onTestTap(UnitTestItem* row);
+    void onPracticeTap();
+    // Makes the unit whose test list is open the current one again: another unit may have been tapped
+    // since without opening its list.
+    void selectOpenUnit();
     // Opens the tapped row's test list, or closes it when it is open.
     void toggleTestList();
     void onDownloadUnzipComplete();

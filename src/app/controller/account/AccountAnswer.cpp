@@ -14,7 +14,7 @@ std::optional<Student> AccountAnswer::storeAccount(const QVariant& answer, platf
     }
     if (message) message->setText({});
     const Student student = account(results(answer));
-    StudentData().updateStudent(student);
+    StudentData().loginStudent(student);
     StateManager::studentId = student.id;
     StateManager::username = student.username;
     return student;

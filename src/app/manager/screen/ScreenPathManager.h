@@ -13,6 +13,8 @@ public:
     // The id before screenId, or empty when there is none.
     QString backScreenQueueName(const QString& screenId) const;
     const QStringList& queue() const { return _queue; }
+    // Forgets every visited screen (a logout starts over at the login).
+    void clear() { _queue.clear(); }
 
 private:
     QStringList _queue;

@@ -24,6 +24,7 @@ void UnitTestItem::onFirstAddedToStage() {
     bg = addChild(std::move(face));
     titleTxt =
         addChild(UiManager::getTextField({}, 20, 23, 0, 0, UiManager::BLACK, UiManager::FONT_SIZE_NORMAL));
+    if (_testId == NO_TEST) return;
     const int score = QuestionData().getTestScore(_testId);
     if (score > -1) addScoreItem(score);
 }

@@ -10,9 +10,12 @@ class TextField;
 namespace app {
 
 // A test's row under its unit, 580 x 84: the test's name and, once the pupil has a score for the test,
-// a badge with the score, pink below 60, orange from 60 to 80, green above.
+// a badge with the score, pink below 60, orange from 60 to 80, green above. A row made with the test id
+// NO_TEST stands for the unit's sentence practice and never has a badge.
 class UnitTestItem final : public platform::Sprite {
 public:
+    static constexpr int NO_TEST = -1;
+
     explicit UnitTestItem(int testId);
 
     int testId() const { return _testId; }
