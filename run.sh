@@ -3,10 +3,18 @@
 # opens the app against it. Extra arguments go to the simulator (e.g. --device 1080x1920).
 set -euo pipefail
 cd "$(dirname "$0")"
+
+# Qt aborts without a display; say how to run here instead.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "no display: run 'xvfb-run -a ./run.sh' or 'QT_QPA_PLATFORM=offscreen ./run.sh --screenshot shot.png'" >&2
+  exit 2
+fi
+
 bash scripts/setup
 preset=${PRESET:-debug}
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset"
+# Only what runs: the simulator and the gateway (with the resources they depend on); ./test.sh builds the rest.
+cmake --build --preset "$preset" --target orvane gateway --parallel "$(nproc)"
 build="build/$preset"
 
 state=${ORVANE_RUN_DIR:-"$PWD/$build/run"}
@@ -28,4 +36,5 @@ done
 echo "gateway on http://127.0.0.1:$port"
 
 export ORVANE_GATEWAY="http://127.0.0.1:$port"
-"$build/orvane" --root "$state/device" "$@"
+export ORVANE_WEB_BASE="http://127.0.0.1:$port/web/"
+"$build/orvane" --root "$state/device" --log "$state/orvane.log" "$@"

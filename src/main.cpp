@@ -9,6 +9,7 @@
 
 #include "platform/display/Stage.h"
 #include "platform/display/desktop/DisplayView.h"
+#include "platform/log/Log.h"
 #include "platform/native/Device.h"
 #include "platform/storage/Storage.h"
 #include "platform/time/Clock.h"
@@ -63,10 +64,18 @@ int main(int argc, char** argv) {
     QCommandLineOption root("root", "Folder holding the app's storage and documents.", "dir");
     QCommandLineOption firstFrameExit("first-frame-exit",
                                       "Print \"first-frame\" when the first frame is drawn and quit.");
-    QCommandLineOption screenshot("screenshot", "Write the window to this PNG file after --after ms, then quit.", "file");
+    QCommandLineOption screenshot("screenshot",
+                                  "Write the device's screen (its pixels) to this PNG file after --after ms, then quit.",
+                                  "file");
     QCommandLineOption after("after", "Milliseconds before the screenshot (default 1500).", "ms", "1500");
-    parser.addOptions({device, manufacturer, root, firstFrameExit, screenshot, after});
+    QCommandLineOption logFile("log", "Append every diagnostic line, details included, to this file.", "file");
+    QCommandLineOption verbose("verbose", "Show the details (statement texts, per-call lines) on the console too.");
+    parser.addOptions({device, manufacturer, root, firstFrameExit, screenshot, after, logFile, verbose});
     parser.process(application);
+
+    platform::setVerbose(parser.isSet(verbose));
+    if (parser.isSet(logFile) && !platform::setLogFile(parser.value(logFile)))
+        platform::log("cannot write the log file " + parser.value(logFile));
 
     if (parser.isSet(root))
         platform::Storage::setRoot(parser.value(root));
@@ -83,7 +92,7 @@ int main(int argc, char** argv) {
     entry.start();
 
     platform::DisplayView view(*entry.stage());
-    view.setWindowTitle(QString("Orvane %1x%2").arg(size.width()).arg(size.height()));
+    view.setTitle(QString("Orvane %1x%2").arg(size.width()).arg(size.height()));
     view.setKeyHandler([](int key) {
         if (key == Qt::Key_Escape || key == Qt::Key_Back)
             platform::Device::instance().pressKey(platform::Device::kBackKey);
@@ -104,7 +113,7 @@ int main(int argc, char** argv) {
     if (parser.isSet(screenshot)) {
         const QString file = parser.value(screenshot);
         platform::Clock::instance().setTimeout(parser.value(after).toInt(), [&view, file] {
-            view.grab().save(file);
+            if (!view.deviceShot().save(file)) platform::log("cannot write the screenshot " + file);
             QCoreApplication::quit();
         });
     }

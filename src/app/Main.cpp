@@ -29,9 +29,9 @@ platform::Sprite* Main::overlay() const {
 }
 
 QRect Main::viewportFor(const QString& manufacturer, QSize stage, QSize fullScreen) {
-    if (manufacturer.contains("Android")) return {0, 0, stage.width(), stage.height()};
     if (manufacturer.contains("iOS")) return {0, 0, fullScreen.width(), fullScreen.height()};
-    return {0, 0, 320, 460};
+    // The design space is computed for the stage, so any other device draws the whole stage too.
+    return {0, 0, stage.width(), stage.height()};
 }
 
 void Main::start() {

@@ -36,7 +36,7 @@ void StartClass::onFirstAddedToStage() {
         {"restoreStudent", [] { restoreStudent(); }},
     };
     for (const auto& [name, step] : steps) {
-        debug(QStringLiteral("start-up: ") + name);
+        trace(QStringLiteral("start-up: ") + name);
         step();
     }
     _delayed.start(1000, [this] { delayedStep(); });

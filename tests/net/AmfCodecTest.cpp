@@ -8,6 +8,8 @@
 #include "platform/net/AmfCodec.h"
 #include "platform/net/AmfValue.h"
 
+#include "AmfBomb.h"
+
 // Expected bytes below are worked out by hand from the public AMF0 and AMF3 format descriptions;
 // each line is one group: a marker, a U29 header, a text, a double.
 
@@ -169,6 +171,42 @@ TEST(AmfCodecTest, NestedReferencesResolveToTheSameNode) {
     EXPECT_EQ(root[1]["k"][0].toString(), "v");
     // Written again, the shared nodes go out as the same references.
     EXPECT_EQ(dump(AmfCodec::encodeAmf3(root)), dump(bytes));
+}
+
+// Each level refers to the one below twice: cheap to decode, 2^32 values once copied out, as every
+// conversion into bus values or JSON does. Refused at decoding, before anything copies.
+TEST(AmfCodecTest, ReferencesThatExpandBeyondTheInputAreRefused) {
+    const QByteArray bomb = amfReferenceBomb(32);
+    ASSERT_LT(bomb.size(), 240);
+    EXPECT_FALSE(AmfCodec::decodeAmf3(bomb).ok());
+    EXPECT_FALSE(AmfCodec::decodePacket(amfReferenceBombPacket("/1/onResult")).ok());
+
+    // A few levels of the same sharing stay well inside the budget and decode.
+    auto small = AmfCodec::decodeAmf3(amfReferenceBomb(6));
+    ASSERT_TRUE(small.ok()) << small.error.toStdString();
+    EXPECT_EQ(small.value[6][0].identity(), small.value[6][1].identity());
+
+    // A caller's tighter budget holds too.
+    EXPECT_FALSE(AmfCodec::decodeAmf3(amfReferenceBomb(6), 100).ok());
+}
+
+// A chain of top-level arrays, each holding a reference to the one before: shallow as decoded,
+// but as deep as the chain is long once copied out, which recursive conversions would not survive.
+TEST(AmfCodecTest, LongReferenceChainsAreRefused) {
+    auto chain = [](int length) {
+        QByteArray bytes = hex("09") + QByteArray(1, char(0x80 | ((length + 1) >> 6))) +
+                           QByteArray(1, char((((length + 1) << 1) | 1) & 0x7F)) + hex("01 09 01 01");
+        for (int i = 1; i <= length; ++i) {
+            const std::uint32_t ref = std::uint32_t(i) << 1;
+            bytes += hex("09 03 01 09");
+            bytes += char(0x80 | (ref >> 7));
+            bytes += char(ref & 0x7F);
+        }
+        return bytes;
+    };
+    auto shallow = AmfCodec::decodeAmf3(chain(50));
+    ASSERT_TRUE(shallow.ok()) << shallow.error.toStdString();
+    EXPECT_FALSE(AmfCodec::decodeAmf3(chain(2000)).ok());
 }
 
 TEST(AmfCodecTest, DatesAndTheirReferences) {
@@ -341,7 +379,13 @@ TEST(AmfCodecTest, DeepNestingIsRefused) {
     EXPECT_FALSE(decoded.ok());
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_ASAN 1
+#endif
+#endif
+// AddressSanitizer reserves far more address space than the limit below allows.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(ORVANE_ASAN)
 // Each array claims about as many items as bytes are left, which passes the length check at every
 // level; room held for the claimed items at each level would grow the memory with the depth.
 TEST(AmfCodecTest, NestedClaimedLengthsNeedNoMemoryBeyondTheInput) {

@@ -37,23 +37,43 @@ QString GatewayProcess::errors() {
     return QString::fromUtf8(_process.readAllStandardError());
 }
 
-QJsonObject GatewayProcess::admin(const QString& method, const QString& path, const QJsonObject& body) {
+namespace {
+QByteArray requestOf(const QString& method, const QString& path, const QByteArray& contentType,
+                     const QByteArray& content) {
+    return method.toLatin1() + ' ' + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " +
+           contentType + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(content.size()) +
+           "\r\n\r\n" + content;
+}
+}  // namespace
+
+QByteArray GatewayProcess::exchange(const QByteArray& request) {
     if (_port <= 0) return {};
     // A plain blocking HTTP/1.1 exchange: bounded by timeouts, independent of any event loop.
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(_port));
     if (!socket.waitForConnected(kRequestMs)) return {};
-    const QByteArray content =
-        body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
-    QByteArray request = method.toLatin1() + ' ' + path.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
-                         "Content-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                         QByteArray::number(content.size()) + "\r\n\r\n" + content;
     socket.write(request);
-    if (!socket.waitForBytesWritten(kRequestMs)) return {};
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(kRequestMs)) {
+    }
     QByteArray answer;
     while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(kRequestMs))
         answer += socket.readAll();
     answer += socket.readAll();
+    return answer;
+}
+
+std::pair<int, QByteArray> GatewayProcess::post(const QString& path, const QByteArray& body,
+                                                const QByteArray& contentType) {
+    const QByteArray answer = exchange(requestOf(QStringLiteral("POST"), path, contentType, body));
+    const qsizetype split = answer.indexOf("\r\n\r\n");
+    if (!answer.startsWith("HTTP/1.1 ") || split < 0) return {0, {}};
+    return {answer.mid(9, 3).toInt(), answer.mid(split + 4)};
+}
+
+QJsonObject GatewayProcess::admin(const QString& method, const QString& path, const QJsonObject& body) {
+    const QByteArray content =
+        body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+    const QByteArray answer = exchange(requestOf(method, path, "application/json", content));
     const qsizetype split = answer.indexOf("\r\n\r\n");
     if (split < 0) return {};
     return QJsonDocument::fromJson(answer.mid(split + 4)).object();

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 // The loopback gateway as a child process on a free port, for tests. Waits are bounded and need no
 // event loop and no clock, so a test may run on a manual clock. The process ends with the object.
@@ -23,6 +24,11 @@ public:
     // What the gateway wrote on stderr so far, for failure messages.
     QString errors();
 
+    // One raw HTTP exchange on its own connection: the whole answer, empty when none came.
+    QByteArray exchange(const QByteArray& request);
+    // A POST of the bytes to path: the answer's status (0 when none came) and body.
+    std::pair<int, QByteArray> post(const QString& path, const QByteArray& body,
+                                    const QByteArray& contentType = "application/x-amf");
     // Admin requests; an empty object when the gateway did not answer.
     QJsonObject admin(const QString& method, const QString& path, const QJsonObject& body = {});
     bool scriptFault(const QJsonObject& fault);

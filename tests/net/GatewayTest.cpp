@@ -1,18 +1,26 @@
 #include <QDir>
 #include <QFile>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include <gtest/gtest.h>
 
+#include "platform/net/AmfCodec.h"
 #include "platform/net/RemotingClient.h"
+#include "platform/storage/Database.h"
+
+#include "AmfBomb.h"
 
 #include "GatewayProcess.h"
 #include "Wait.h"
 
 // The stand-in service, driven through our own client as the app drives it.
 
+using platform::AmfCodec;
+using platform::AmfPacket;
 using platform::AmfValue;
 using platform::RemoteCall;
 using platform::RemoteCallResult;
@@ -175,17 +183,23 @@ TEST_F(GatewayTest, SchoolListsByRegionAndKeyword) {
         ask("Orvane.get_school", record({{"type", 1}, {"provinceId", 2}, {"cityId", 33}, {"countyId", 0}}));
     EXPECT_EQ(dongcheng["err_no"].toInt(-1), 0);
     EXPECT_EQ(namesOf(dongcheng["results"]),
-              (QStringList{QStringLiteral("东城区第一实验小学"), QStringLiteral("东城区育才小学")}));
+              (QStringList{QStringLiteral("东城区第一实验小学"), QStringLiteral("东城区育才小学"),
+                           QStringLiteral("东城区实验小学"), QStringLiteral("东城区中心小学")}));
     const AmfValue school = dongcheng["results"][0];
     EXPECT_EQ(school.keys(), (QStringList{"id", "provinceId", "cityId", "countyId", "name"}));
 
     const AmfValue xuanwu = ask(
         "Orvane.get_school", record({{"type", 1}, {"provinceId", 11}, {"cityId", 865}, {"countyId", 866}}));
-    EXPECT_EQ(namesOf(xuanwu["results"]), QStringList{QStringLiteral("玄武区实验小学")});
+    // The district's own schools come after the listed ones, without repeating a listed name.
+    EXPECT_EQ(namesOf(xuanwu["results"]),
+              (QStringList{QStringLiteral("玄武区实验小学"), QStringLiteral("玄武区中心小学")}));
     const AmfValue senior =
         ask("Orvane.get_school", record({{"type", 3}, {"provinceId", 2}, {"cityId", 33}, {"countyId", 0}}));
-    EXPECT_EQ(senior["results"].size(), 0u);
-    EXPECT_TRUE(senior["results"].isArray());
+    EXPECT_EQ(namesOf(senior["results"]), QStringList{QStringLiteral("东城区中学")});
+    const AmfValue nowhere =
+        ask("Orvane.get_school", record({{"type", 1}, {"provinceId", 2}, {"cityId", 99999}, {"countyId", 0}}));
+    EXPECT_EQ(nowhere["results"].size(), 0u);
+    EXPECT_TRUE(nowhere["results"].isArray());
 
     const AmfValue found = ask("Orvane.get_school_auto", record({{"type", 1}, {"name", "外国语"}}));
     EXPECT_EQ(namesOf(found["results"]["values"]),
@@ -304,6 +318,91 @@ TEST_F(GatewayTest, CallsLogHidesPasswords) {
     EXPECT_EQ(argument.value("password").toString(), "***");
 }
 
+TEST_F(GatewayTest, QQBindingAndNewSchoolUserAnswerTheirEnvelopes) {
+    const AmfValue bound = ask("Orvane.bind_qq", record({{"memberId", 10001}, {"openId", "QQ-1"}, {"name", "x"}}));
+    EXPECT_EQ(bound["err_no"].toInt(-1), 0);
+    // The bound account now logs in through QQ as itself.
+    const AmfValue other = ask("Orvane.other_login",
+                               record({{"openId", "QQ-1"}, {"name", "x"}, {"applicationId", 32}, {"source", 1}}));
+    EXPECT_EQ(other["results"]["id"].toInt(), 10001);
+    EXPECT_NE(ask("Orvane.bind_qq", record({{"memberId", 99}, {"openId", "QQ-2"}}))["err_no"].toInt(0), 0);
+
+    const qint64 school =
+        gateway->admin("POST", "/admin/school", {{"name", "测试小学"}, {"type", 1}}).value("id").toInteger();
+    auto newSchoolUser = [&](std::int64_t tempId) {
+        return ask("Orvane.newSchoolUser",
+                   record({{"schoolId", school}, {"tempId", tempId}, {"applicationId", 32}}));
+    };
+    const AmfValue first = newSchoolUser(-1);
+    EXPECT_EQ(first["err_no"].toInt(-1), 0);
+    const std::int64_t tempId = first["results"]["tempId"].toInt(-1);
+    EXPECT_GT(tempId, 0);
+    EXPECT_EQ(newSchoolUser(tempId)["results"]["tempId"].toInt(), tempId);  // kept
+    EXPECT_NE(newSchoolUser(-1)["results"]["tempId"].toInt(), tempId);     // another device
+    EXPECT_NE(ask("Orvane.newSchoolUser", record({{"schoolId", 999999}, {"tempId", -1}}))["err_no"].toInt(0), 0);
+}
+
+// A hostile request costs its sender a refusal, never the others their answers.
+TEST_F(GatewayTest, ReferenceBombRequestIsRefusedAndOthersAreStillAnswered) {
+    const auto [status, body] = gateway->post("/afm/gateway", amfReferenceBombPacket("Orvane.login"));
+    EXPECT_EQ(status, 400) << body.toStdString();
+    EXPECT_GT(login("student01", "orvane01"), 0);
+    EXPECT_EQ(gateway->calls().size(), 1);  // the refused request is not in the calls log
+}
+
+class GatewayLimitsTest : public ::testing::Test {
+protected:
+    GatewayProcess gateway{{"--sample", "--max-body", "4096", "--max-values", "200", "--calls-log", "3",
+                            "--read-timeout-ms", "300"}};
+
+    void SetUp() override { ASSERT_TRUE(gateway.isRunning()) << gateway.errors().toStdString(); }
+
+    int versionCall() {
+        AmfValue argument = record({{"type", "android"}, {"version_id", "1.0.0"}, {"applicationId", 32}});
+        return gateway.post("/afm/gateway", AmfCodec::encodePacket(AmfPacket::call("Orvane.get_version", argument)))
+            .first;
+    }
+};
+
+TEST_F(GatewayLimitsTest, RequestsOverTheBodyOrValueBoundsAreRefused) {
+    AmfValue rows = AmfValue::array();
+    for (int i = 0; i < 300; ++i) rows.append(i);
+    const QByteArray manyValues = AmfCodec::encodePacket(AmfPacket::call("Orvane.synchronize_up", record({{"data", rows}})));
+    ASSERT_LT(manyValues.size(), 4096);
+    EXPECT_EQ(gateway.post("/afm/gateway", manyValues).first, 400);
+
+    AmfValue big = record({{"data", QString(5000, QLatin1Char('x'))}});
+    EXPECT_EQ(gateway.post("/afm/gateway", AmfCodec::encodePacket(AmfPacket::call("Orvane.synchronize_up", big))).first,
+              413);
+    EXPECT_EQ(versionCall(), 200);
+}
+
+TEST_F(GatewayLimitsTest, CallsLogKeepsTheLastCalls) {
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(versionCall(), 200);
+    gateway.post("/afm/gateway", AmfCodec::encodePacket(AmfPacket::call("Orvane.get_student", record({{"memberId", 1}}))));
+    const QJsonArray calls = gateway.calls();
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls.at(2).toObject().value("operation").toString(), "Orvane.get_student");
+}
+
+TEST_F(GatewayLimitsTest, StalledClientsAreDroppedAndDelayNobody) {
+    // Half a request each, then silence.
+    std::vector<std::unique_ptr<QTcpSocket>> stalled;
+    for (int i = 0; i < 100; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QStringLiteral("127.0.0.1"), quint16(gateway.port()));
+        ASSERT_TRUE(socket->waitForConnected(5000));
+        socket->write("POST /afm/gateway HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 400\r\n\r\n\x00\x03");
+        socket->waitForBytesWritten(5000);
+        stalled.push_back(std::move(socket));
+    }
+    EXPECT_EQ(versionCall(), 200);
+    for (auto& socket : stalled) {
+        if (socket->state() != QAbstractSocket::UnconnectedState) socket->waitForDisconnected(5000);
+        EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
+    }
+}
+
 TEST(GatewayCommandLineTest, FaultsFromAFile) {
     GatewayProcess gateway({"--sample", "--faults", QStringLiteral(ORVANE_FIXTURES_DIR "/net/faults.json")});
     ASSERT_TRUE(gateway.isRunning()) << gateway.errors().toStdString();
@@ -354,5 +453,44 @@ TEST(GatewayCommandLineTest, SampleSchoolsTakeTheIdsOfTheSeededRegionTable) {
     QObject::connect(call.get(), &RemoteCall::finished, [&](const RemoteCallResult& r) { result = r; });
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_EQ(namesOf(result->value["results"]),
-              (QStringList{QStringLiteral("海淀区中关村小学"), QStringLiteral("海淀区外国语实验小学")}));
+              (QStringList{QStringLiteral("海淀区中关村小学"), QStringLiteral("海淀区外国语实验小学"),
+                           QStringLiteral("海淀区实验小学"), QStringLiteral("海淀区中心小学")}));
+}
+
+TEST(GatewayCommandLineTest, ARegionSearchFindsSchoolsInADistrictChosenAtRandom) {
+    const QString regions = QStringLiteral(ORVANE_INSTALL_DIR "/data_primary.db");
+    // The districts a region search ends at: a city's districts, or a municipality's (county 0).
+    platform::Database db(regions);
+    const platform::QueryResult districts = db.run(
+        "SELECT d.id AS id, d.name AS name, c.id AS city, c.parentId AS province, 0 AS municipal "
+        "FROM area d JOIN area c ON c.id = d.parentId JOIN area p ON p.id = c.parentId "
+        "WHERE d.status = 1 AND p.parentId = 1 "
+        "UNION ALL SELECT c.id, c.name, c.id, c.parentId, 1 FROM area c JOIN area p ON p.id = c.parentId "
+        "WHERE c.status = 1 AND p.parentId = 1 AND p.id IN (2, 3, 10, 23)");
+    ASSERT_TRUE(districts.ok) << districts.error.toStdString();
+    ASSERT_GT(districts.rows.size(), 2000);
+    std::mt19937 random(std::random_device{}());
+    const QVariantMap district = districts.rows.at(
+        std::uniform_int_distribution<qsizetype>(0, districts.rows.size() - 1)(random));
+    SCOPED_TRACE(district.value("name").toString().toStdString() + " " + district.value("id").toString().toStdString());
+
+    GatewayProcess gateway({"--sample", "--regions", regions});
+    ASSERT_TRUE(gateway.isRunning()) << gateway.errors().toStdString();
+    RemotingClient client(QUrl(gateway.gatewayUrl()));
+    const bool inMunicipality = district.value("municipal").toInt() == 1;
+    for (int type : {1, 3}) {
+        std::optional<RemoteCallResult> result;
+        auto call = client.call(
+            "Orvane.get_school",
+            record({{"type", type},
+                    {"provinceId", district.value("province").toLongLong()},
+                    {"cityId", district.value("city").toLongLong()},
+                    {"countyId", inMunicipality ? 0 : district.value("id").toLongLong()}}));
+        QObject::connect(call.get(), &RemoteCall::finished, [&](const RemoteCallResult& r) { result = r; });
+        ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+        const QStringList names = namesOf(result->value["results"]);
+        const QString named = district.value("name").toString() + (type == 1 ? "实验小学" : "中学");
+        EXPECT_TRUE(names.contains(named)) << names.join(' ').toStdString();
+        EXPECT_GE(names.size(), type == 1 ? 2 : 1);
+    }
 }

@@ -194,7 +194,7 @@ private:
         for (const char* name : {"101", "103", "112", "601", "602", "2101", "2301", "301", "401"})
             ASSERT_TRUE(
                 platform::Storage::copyFile(mp3, unitDir() + "/sound/" + QString::fromLatin1(name) + ".mp3"));
-        for (const char* name : {"tf", "choice", "read", "match"})
+        for (const char* name : {"tf", "choice", "read", "match", "letters", "fill", "numbers"})
             ASSERT_TRUE(platform::Storage::copyFile(
                 mp3, unitDir(90) + "/sound/" + QString::fromLatin1(name) + ".mp3"));
         ASSERT_TRUE(platform::Storage::makeDirs(unitDir(90) + "/pic"));

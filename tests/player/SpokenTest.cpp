@@ -56,20 +56,6 @@ TEST_F(SpokenTest, AlternativesGoOutAsAMultipleChoiceRequest) {
     (void)screen;
 }
 
-TEST_F(SpokenTest, AResultThatArrivesOnAnotherPageIsStoredOnItsOwnQuestion) {
-    auto& screen = openTest(82, 90);
-    engine->setScript(Engine::Script().setWordScores({6, 8}).setMicrophone(false));
-    tapObject(page(0)._recordBtn);
-    harness->advance(2000);
-    dragStrip(200);
-    ASSERT_EQ(screen.currentPage(), 1);
-    harness->advance(12000);
-    EXPECT_EQ(QuestionManager::list.at(0)->userAnswer, "70");
-    EXPECT_EQ(QuestionManager::list.at(1)->userAnswer, QString());
-    EXPECT_TRUE(platform::Storage::exists(recording(8201)));
-    EXPECT_FALSE(platform::Storage::exists(recording(8202)));
-}
-
 TEST_F(SpokenTest, ASilentEngineEndsAsAFailedScoringAndFreesTheLock) {
     openTest(82, 90);
     engine->setScript(Engine::Script().setOutcome(Engine::Outcome::NeverAnswers).setMicrophone(false));

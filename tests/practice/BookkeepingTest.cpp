@@ -130,10 +130,12 @@ TEST_F(BookkeepingTest, ASentenceKeepsOneRowWithItsCountsAndLatestScore) {
     EXPECT_EQ(all[0].value("score").toInt(), 40);
     EXPECT_EQ(all[0].value("syncTime").toLongLong(), 0);
 
-    // The first row of another sentence clears the pending flag again.
-    EXPECT_TRUE(PracticeController::syncState);
+    // The first row of another sentence is as pending as a changed one.
+    PracticeController::syncState = false;
+    DataManager::execute("UPDATE student SET isSync = 0");
     controller.updateSentenceLog(101, 1012, -1, 1, 70);
-    EXPECT_FALSE(PracticeController::syncState);
+    EXPECT_TRUE(PracticeController::syncState);
+    EXPECT_EQ(rows("SELECT isSync FROM student WHERE id = 7").value(0).value("isSync").toInt(), 1);
 }
 
 TEST_F(BookkeepingTest, SaveAudioReplacesTheSentencesRecordingAndSkipsAMissingOne) {

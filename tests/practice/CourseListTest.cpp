@@ -172,3 +172,20 @@ TEST_F(CourseListTest, AUnitWithoutContentShowsItsHeaderOverAnEmptyGrid) {
     EXPECT_TRUE(_app->showsText("Unit 5"));
     EXPECT_EQ(item(0), nullptr);
 }
+
+TEST_F(CourseListTest, FirstReadingsOfAPassLeaveTheIconPending) {
+    _engine->setScript(Engine::Script().setWordScores({8, 8, 8}).setMicrophone(false));
+    DataManager::execute("UPDATE student SET isSync = 0");
+    setUnit(1);
+    show(ScreenManager::COURSE_SCREEN);
+    StateManager::courseId = 102;
+    show(ScreenManager::PRACTICE_SCREEN);
+    tapOn(part(_app->find("practiceItem_0"), "practiceItem_record"));
+    for (int ms = 0; ms < 30000 && !_events.contains("recordComplete"); ++ms) _app->clock().advance(1);
+    ASSERT_EQ(count("sentence_log"), 1);
+    tapOn(_app->find("practiceScreen_back"));
+    _app->advance(400);
+    auto* button = dynamic_cast<platform::Button*>(_app->find("courseScreen_syncButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->upSkin()->name(), TextureManager::SYNCREDCIRCLE);
+}

@@ -1,3 +1,5 @@
+#include "platform/media/AudioDecoder.h"
+
 #include "PracticeFixture.h"
 #include "view/PracticeScreen.h"
 
@@ -123,3 +125,83 @@ INSTANTIATE_TEST_SUITE_P(Cases, BackAreaTest,
                          ::testing::Values(BackCase{"FromTheCourseList", "courseScreen", "courseScreen"},
                                            BackCase{"FromTheLogin", "loginScreen", "unitScreen"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PassTest, TheBackKeySavesThePassAsTheBackAreaDoes) {
+    _engine->setScript(Engine::Script().setWordScores({5, 5, 5, 5}).setMicrophone(false));
+    show(ScreenManager::COURSE_SCREEN);
+    openCourse(1, 102);
+    tapCard(0, "original");
+    _app->clock().advance(10000);
+    tapCard(0, "record");
+    advanceToRecordComplete();
+
+    _app->pressBack();
+    EXPECT_EQ(ScreenManager::lastRequestedScreen(), ScreenManager::COURSE_SCREEN);
+    EXPECT_EQ(StateManager::listens, (QList<int>{1, 0, 0}));
+    EXPECT_EQ(StateManager::records, (QList<int>{1, 0, 0}));
+    EXPECT_EQ(StateManager::scores, (QList<int>{50, 0, 0}));
+    _app->advance(400);
+    openCourse(1, 102);
+    auto* screen = dynamic_cast<PracticeScreen*>(_app->find("practiceScreen_list")->parent());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->listens(), (QList<int>{1, 0, 0}));
+}
+
+// Leaving while a complete pass waits to be written writes it once; the next visit starts a new pass.
+TEST_F(PassTest, LeavingBeforeTheWriteFoldsTheCompletePassOnce) {
+    StateManager::courseId = 102;
+    StateManager::savePracticeState({1, 1, 1}, {1, 0, 1}, {90, 0, 70});
+    _engine->setScript(Engine::Script().setWordScores({8, 8, 8}).setMicrophone(false));
+    StateManager::currentScreen = ScreenManager::COURSE_SCREEN;
+    openCourse(1, 102);
+    tapCard(1, "record");
+    advanceToRecordComplete();
+    _app->clock().advance(1000);
+    tapOn(_app->find("practiceScreen_back"));
+    EXPECT_EQ(ScreenManager::lastRequestedScreen(), ScreenManager::COURSE_SCREEN);
+    EXPECT_FALSE(StateManager::records.has_value());
+    const Row course = row("course_log", "courseId", 102);
+    EXPECT_EQ(course.value("record").toInt(), 1);
+    EXPECT_EQ(course.value("score").toInt(), 80);
+    EXPECT_EQ(StateManager::currentScore, 80);
+    _app->advance(5000);
+    EXPECT_EQ(ScreenManager::lastRequestedScreen(), ScreenManager::COURSE_SCREEN);
+
+    openCourse(1, 102);
+    auto* screen = dynamic_cast<PracticeScreen*>(_app->find("practiceScreen_list")->parent());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->records(), (QList<int>{0, 0, 0}));
+    _events.clear();
+    tapCard(0, "record");
+    advanceToRecordComplete();
+    _app->clock().advance(5000);
+    EXPECT_EQ(row("course_log", "courseId", 102).value("record").toInt(), 1);
+    EXPECT_EQ(row("course_log_day", "courseId", 102).value("record").toInt(), 1);
+}
+
+TEST_F(PassTest, SavedCountersOfACompletePassStartNoPassInProgress) {
+    StateManager::courseId = 102;
+    StateManager::savePracticeState({1, 1, 1}, {1, 1, 1}, {90, 80, 70});
+    openCourse(1, 102);
+    auto* screen = dynamic_cast<PracticeScreen*>(_app->find("practiceScreen_list")->parent());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->listens(), (QList<int>{0, 0, 0}));
+    EXPECT_EQ(screen->records(), (QList<int>{0, 0, 0}));
+    EXPECT_EQ(screen->scores(), (QList<int>{0, 0, 0}));
+}
+
+TEST_F(PassTest, ListensOfThePlayAllLoopCountInThePassLikeSingleListens) {
+    _engine->setScript(Engine::Script().setWordScores({8, 8, 8}).setMicrophone(false));
+    openCourse(1, 102);
+    tapOn(part(_app->find("practiceFoot"), "practiceFoot_txt"));
+    for (const char* sound : {"s1021.mp3", "s1022.mp3", "s1023.mp3"})
+        _app->clock().advance(platform::AudioDecoder::mp3LengthMs(mp3(1, QStringLiteral("sound/") + sound)));
+    for (int i = 0; i < 3; ++i) {
+        _events.clear();
+        tapCard(i, "record");
+        advanceToRecordComplete();
+    }
+    _app->clock().advance(PracticeScreen::PASS_WRITE_DELAY_MS);
+    EXPECT_EQ(row("course_log_day", "courseId", 102).value("listen").toInt(), 1);
+    EXPECT_EQ(row("course_log", "courseId", 102).value("listen").toInt(), 1);
+}

@@ -126,3 +126,49 @@ TEST_F(PlayAllTest, ACourseWithoutSentencesShowsAnEmptyListWhoseFooterDoesNothin
     tapOn(_app->find("practiceScreen_back"));
     EXPECT_EQ(count("course_log"), 0);
 }
+
+TEST_F(PlayAllTest, ASoundThatCannotBePlayedIsPassedOverAndTheLoopGoesOn) {
+    openCourse(3, 302);  // the second sentence's sound lies outside the unit folder
+    tapFoot();
+    ASSERT_EQ(playing(), "good-morning.mp3");
+    _app->clock().advance(length(3, "sound/good-morning.mp3"));
+    EXPECT_EQ(_events, (QStringList{"originalSoundComplete", "playAllComplete"}));
+    EXPECT_TRUE(shows(part(card(1), "practiceItem_original"), "play-original"));
+    EXPECT_TRUE(screen()->isPlaying());
+    EXPECT_EQ(screen()->currentIndex(), 0);
+    _app->clock().advance(length(3, "sound/good-morning.mp3"));
+    EXPECT_EQ(completions(), 2);
+    EXPECT_EQ(screen()->listens(), (QList<int>{2, 0}));
+    EXPECT_TRUE(StateManager::isPracticeEnabled);
+}
+
+TEST_F(PlayAllTest, ALoopOfSoundsThatCannotBePlayedPausesAtOnce) {
+    openCourse(3, 302);
+    QFile::remove(mp3(3, "sound/good-morning.mp3"));
+    tapFoot();
+    EXPECT_FALSE(screen()->isPlaying());
+    EXPECT_EQ(footLabel(), "循环播放");
+    EXPECT_TRUE(StateManager::isPracticeEnabled);
+    _app->clock().advance(10000);
+    EXPECT_TRUE(_events.isEmpty());
+}
+
+TEST_F(PlayAllTest, PlayAllWaitsForTheRunningReadingWhoseScoreReachesOnlyItsCard) {
+    _engine->setScript(Engine::Script().setWordScores({8, 8, 8}).setMicrophone(false));
+    openCourse(1, 102);
+    tapCard(0, "record");
+    ASSERT_TRUE(_engine->isRecording());
+    tapFoot();
+    EXPECT_TRUE(_engine->isRecording());  // the reading goes on
+    EXPECT_FALSE(StateManager::isPracticeEnabled);
+    tapCard(1, "record");  // still locked
+    for (int ms = 0; ms < 30000 && !_events.contains("recordComplete"); ++ms) _app->clock().advance(1);
+    EXPECT_EQ(_events.count("recordComplete"), 1);
+    EXPECT_EQ(_payloads.value(_events.indexOf("recordComplete")).value("idx").toInt(), 0);
+    EXPECT_EQ(playing(), "s1021.mp3");  // then the loop starts
+    EXPECT_TRUE(screen()->isPlaying());
+    _app->clock().advance(40000);
+    EXPECT_EQ(_events.count("recordComplete"), 1);
+    EXPECT_EQ(screen()->records(), (QList<int>{1, 0, 0}));
+    EXPECT_EQ(textOf(card(1), "practiceItem_recordCount"), "0");
+}

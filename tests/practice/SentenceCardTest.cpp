@@ -47,9 +47,12 @@ TEST_F(SentenceCardTest, OriginalSoundPlaysForItsLengthThenCountsOneListen) {
     EXPECT_EQ(first.value("listen").toInt(), 1);
     EXPECT_EQ(first.value("courseId").toInt(), 102);
     EXPECT_EQ(first.value("createTime").toLongLong(), now());
-    EXPECT_FALSE(PracticeController::syncState);  // a first row clears the flag
+    // A first row waits for the synchronisation like a changed one.
+    EXPECT_TRUE(PracticeController::syncState);
+    EXPECT_EQ(rows("SELECT isSync FROM student WHERE id = 7").value(0).value("isSync").toInt(), 1);
 
-    // A second listen changes a stored row: the practice logs now wait for a synchronisation.
+    // A second listen changes the stored row.
+    PracticeController::syncState = false;
     ControllerBase::isSynchronize = true;
     _app->clock().advance(5000);
     tapCard(0, "original");
@@ -222,12 +225,17 @@ TEST_F(SentenceCardTest, ContentOutsideTheUnitFolderIsRefused) {
     // Display text is shown as text, with its line break.
     EXPECT_TRUE(textOf(card(1), "practiceItem_text").contains("Two<br/>lines &amp; more"));
 
+    // A sound that cannot be played ends at once, without a listen, and frees the lock.
     tapCard(1, "original");
     EXPECT_TRUE(logHas("refused the content path \"../../outside.mp3\""));
     EXPECT_TRUE(_engine->player().path().isEmpty());
+    EXPECT_TRUE(shows(control(1, "original"), "play-original"));
+    EXPECT_TRUE(StateManager::isPracticeEnabled);
     _app->clock().advance(10000);
-    EXPECT_TRUE(shows(control(1, "original"), "pause"));  // waits for a tap or a reset
     EXPECT_EQ(_events, QStringList{"itemChange"});
+    EXPECT_EQ(textOf(card(1), "practiceItem_listenCount"), "0");
+    tapCard(1, "original");  // and starts again at the next tap
+    EXPECT_EQ(_events, (QStringList{"itemChange", "itemChange"}));
 }
 
 TEST_F(SentenceCardTest, LeavingTheScreenEndsTheCardsWithoutCallingThemLater) {

@@ -176,7 +176,7 @@ const OperationCase kOperations[] = {
          ASSERT_EQ(a.size(), 1);
          EXPECT_EQ(a[0].type, "getSchoolComplete");
          EXPECT_FALSE(a[0].hasData);
-         ASSERT_EQ(SchoolManager::_schoolList.size(), 2);
+         ASSERT_EQ(SchoolManager::_schoolList.size(), 4);
          EXPECT_EQ(SchoolManager::_schoolList[0].name, "东城区第一实验小学");
          EXPECT_EQ(SchoolManager::_schoolList[0].provinceId, 2);
          EXPECT_EQ(SchoolManager::_schoolList[0].cityId, 33);

@@ -297,6 +297,22 @@ TEST_F(SynchronizationTest, AnEmptySynchronisationUploadsFourEmptyListsAndStamps
     EXPECT_EQ(_syncEvents, 1);
 }
 
+TEST_F(SynchronizationTest, TheUploadLogsRowCountsAndTheRowsOnlyWhenVerbose) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "verbose" : "quiet");
+        becomeStudent("student01", "orvane01");
+        const int first = verbose ? 9201 : 9101;
+        SentenceLogData().addSentenceLog(sentence(501, first, kServerStamp + 50));
+        SentenceLogData().addSentenceLog(sentence(501, first + 1, kServerStamp + 60));
+        platform::setVerbose(verbose);
+        _log.clear();
+        runWhole();
+        platform::setVerbose(false);
+        EXPECT_EQ(logged("sentenceLog : 2 rows"), !verbose);
+        EXPECT_EQ(logged(QStringLiteral("\"sentenceId\":%1").arg(first)), verbose);
+    }
+}
+
 TEST_F(SynchronizationTest, ARowChangedAfterItWasReadStaysUnsent) {
     becomeStudent("student01", "orvane01");
     SentenceLogData().addSentenceLog(sentence(700, 9100, 1767225000));

@@ -90,10 +90,20 @@ TEST(StartupTest, LaunchImageGoesAfterOneSecondWithTheVersionCheckAndBackKey) {
     EXPECT_NE(before, after);
 }
 
-TEST(StartupTest, DeviceNamingNeitherPlatformGetsTheSmallViewport) {
-    EXPECT_EQ(Main::viewportFor("Windows", {720, 1280}, {1080, 1920}), QRect(0, 0, 320, 460));
+TEST(StartupTest, DeviceNamingNeitherPlatformGetsTheStagesViewport) {
+    EXPECT_EQ(Main::viewportFor("Windows", {720, 1280}, {1080, 1920}), QRect(0, 0, 720, 1280));
     EXPECT_EQ(Main::viewportFor("iOS", {720, 1280}, {1080, 1920}), QRect(0, 0, 1080, 1920));
     EXPECT_EQ(Main::viewportFor("Android Linux", {720, 1280}, {1080, 1920}), QRect(0, 0, 720, 1280));
+}
+
+TEST(StartupTest, ADesktopManufacturerDrawsTheDesignSpaceOverTheWholeStage) {
+    AppHarness::Options options;
+    options.manufacturer = QStringLiteral("Linux desktop");
+    AppHarness app(options);
+    app.advance(1000);
+    EXPECT_EQ(app.stage().deviceSize(), QSize(720, 1280));
+    EXPECT_EQ(app.screenshot().size(), QSize(720, 1280));
+    EXPECT_EQ(app::UiManager::enabledWidth, 720);
 }
 
 TEST(StartupTest, DeactivationStopsTheEngineAndActivationRestartsItOnce) {

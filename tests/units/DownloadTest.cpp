@@ -2,6 +2,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "platform/storage/Database.h"
+
 #include "AppFixture.h"
 #include "ZipBuilder.h"
 #include "controller/PopupController.h"
@@ -75,6 +77,33 @@ TEST_F(DownloadTest, DownloadsWithProgressUnpacksIntoTheUnitFolderAndAnnounces) 
 
     ASSERT_TRUE(tapPopupButton("确定"));
     EXPECT_TRUE(popups().isEmpty());  // the success popup takes the progress popup with it
+}
+
+// The sample data has no dead ends: whatever book a pupil picks, its first unit has a package.
+TEST_F(DownloadTest, TheFirstUnitOfEveryBookOfBothEditionsDownloads) {
+    int books = 0;
+    for (const char* catalogue : {"data_primary.db", "data.db"}) {
+        platform::Database db(QStringLiteral(ORVANE_INSTALL_DIR "/") + catalogue);
+        const platform::QueryResult firsts = db.run(
+            "SELECT b.curriculumId AS curriculumId, b.id AS bookId, MIN(u.id) AS unitId FROM book b "
+            "JOIN unit u ON u.bookId = b.id GROUP BY b.id ORDER BY b.sequence");
+        ASSERT_TRUE(firsts.ok) << firsts.error.toStdString();
+        for (const QVariantMap& first : firsts.rows) {
+            StateManager::curriculumId = first.value("curriculumId").toInt();
+            StateManager::bookId = first.value("bookId").toInt();
+            StateManager::unitId = first.value("unitId").toInt();
+            const QString folder = DataManager::getUnitResourceDir(StateManager::unitId);
+            SCOPED_TRACE(folder.toStdString());
+            serve(folder);
+            startDownload();
+            ASSERT_TRUE(settled());
+            EXPECT_EQ(popupMessages(), (QStringList{kProgressText, kSuccessText}));
+            EXPECT_TRUE(platform::Storage::exists(unitFolder(StateManager::unitId) + "/map.xml"));
+            ASSERT_TRUE(tapPopupButton("确定"));
+            ++books;
+        }
+    }
+    EXPECT_EQ(books, 18);
 }
 
 struct FailureCase {

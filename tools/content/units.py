@@ -269,5 +269,58 @@ SCENES = {
 }
 
 
+# The first unit of every other book: one short course and one short test, so every book opens
+# onto a unit that downloads. (curriculum, book, unit, theme, three words with pictures)
+FIRST_UNITS = [
+    (12, 82, 8, "My things", "sky", ["bag", "book", "red"]),
+    (12, 83, 15, "Pets", "yellow", ["cat", "dog", "fish"]),
+    (12, 84, 22, "On the farm", "green", ["pig", "bird", "dog"]),
+    (12, 85, 29, "Snack time", "yellow", ["apple", "pear", "banana"]),
+    (12, 87, 43, "In my bag", "sky", ["pen", "book", "bag"]),
+    (12, 88, 50, "What time?", "yellow", ["clock", "sun", "book"]),
+    (12, 89, 57, "The weather", "sky", ["sun", "rain", "clock"]),
+    (12, 90, 64, "Colours", "green", ["red", "blue", "green"]),
+    (12, 91, 71, "Counting", "yellow", ["one", "two", "three"]),
+    (12, 92, 78, "Fruit", "green", ["orange", "apple", "pear"]),
+    (13, 102, 207, "School things", "sky", ["book", "pen", "clock"]),
+    (13, 103, 213, "Animals", "green", ["bird", "fish", "cat"]),
+    (13, 104, 219, "Food", "yellow", ["banana", "orange", "apple"]),
+    (13, 105, 225, "Seasons", "sky", ["sun", "rain", "green"]),
+    (13, 106, 231, "Numbers", "yellow", ["three", "one", "two"]),
+]
+
+BALLS = {"red", "blue", "green", "yellow"}
+NUMBERS = {"one", "two", "three"}
+
+
+def said(word):
+    """The sentence a picture of `word` is shown with."""
+    if word in BALLS:
+        return f"It's {word}.", f"It's {word}|It is {word}"
+    if word in NUMBERS:
+        return f"{word.capitalize()}.", word.capitalize()
+    article = "an" if word[0] in "aeiou" else "a"
+    return f"It's {article} {word}.", f"It's {article} {word}|It is {article} {word}"
+
+
+def first_unit(curriculum, book, unit, theme, colour, words):
+    sentences = [Sentence(said(w)[0], said(w)[1], w) for w in words]
+    first, second, third = words
+    return Unit(curriculum, book, unit, courses=[
+        Course(theme, "2", (first, theme.upper(), colour), sentences),
+    ], tests=[
+        Test(f"Unit 1 {theme}", [
+            Section("听音选图", 1001, [
+                Question("Listen and choose.", "B", f"pic/{third}.png|pic/{first}.png|pic/{second}.png",
+                         said(first)[0]),
+                Question("Listen and choose.", "A", f"pic/{second}.png|pic/{third}.png", said(second)[0]),
+            ]),
+            Section("朗读句子", 2001, [
+                Question(said(third)[0], said(third)[1], "", said(third)[0]),
+            ]),
+        ]),
+    ])
+
+
 def all_units():
-    return [animals(), colours(), fruit(), school(), weather()]
+    return [animals(), colours(), fruit(), school(), weather()] + [first_unit(*u) for u in FIRST_UNITS]

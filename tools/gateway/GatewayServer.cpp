@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -57,10 +58,15 @@ AmfValue faultRecord(const QString& code, const QString& text) {
 }
 }  // namespace
 
-GatewayServer::GatewayServer(GatewayService& service, FaultScript& faults, const QString& packagesDir)
-    : _service(service), _faults(faults), _packagesDir(packagesDir) {}
+GatewayServer::GatewayServer(GatewayService& service, FaultScript& faults, const QString& packagesDir,
+                             GatewayLimits limits)
+    : _service(service), _faults(faults), _packagesDir(packagesDir), _limits(limits) {}
 
 void GatewayServer::route(httplib::Server& server) {
+    // A larger body is answered 413 before it is read whole.
+    server.set_payload_max_length(_limits.maxBodyBytes);
+    const int timeout = std::max(_limits.readTimeoutMs, 1);
+    server.set_read_timeout(timeout / 1000, (timeout % 1000) * 1000);
     server.Post("/afm/gateway", [this](const httplib::Request& request, httplib::Response& response) {
         answerGateway(request, response);
     });
@@ -105,8 +111,8 @@ bool GatewayServer::answerFault(const std::optional<Fault>& fault, httplib::Resp
 }
 
 void GatewayServer::answerGateway(const httplib::Request& request, httplib::Response& response) {
-    auto decoded =
-        AmfCodec::decodePacket(QByteArrayView(request.body.data(), qsizetype(request.body.size())));
+    auto decoded = AmfCodec::decodePacket(QByteArrayView(request.body.data(), qsizetype(request.body.size())),
+                                          _limits.maxValues);
     if (!decoded.ok() || decoded.value.messages.empty()) {
         response.status = 400;
         const std::string text = "bad AMF packet: " + decoded.error.toStdString();
@@ -115,10 +121,12 @@ void GatewayServer::answerGateway(const httplib::Request& request, httplib::Resp
     }
     const auto& messages = decoded.value.messages;
     for (const auto& message : messages) {
+        QJsonObject entry{{QStringLiteral("operation"), message.targetUri},
+                          {QStringLiteral("argument"), toJson(message.body[0])},
+                          {QStringLiteral("members"), memberTypes(message.body[0])}};
         std::lock_guard lock(_callsMutex);
-        _calls.append(QJsonObject{{QStringLiteral("operation"), message.targetUri},
-                                  {QStringLiteral("argument"), toJson(message.body[0])},
-                                  {QStringLiteral("members"), memberTypes(message.body[0])}});
+        _calls.push_back(std::move(entry));
+        while (_calls.size() > _limits.callsLogSize) _calls.pop_front();
     }
 
     const auto fault = _faults.take(messages.front().targetUri);
@@ -207,9 +215,13 @@ void GatewayServer::admin(const QString& what, const httplib::Request& request, 
         return json(response, 200, {{QStringLiteral("ok"), true}});
     }
     if (what == QLatin1String("calls")) {
-        std::lock_guard lock(_callsMutex);
-        if (method == "DELETE") _calls = QJsonArray();
-        return json(response, 200, {{QStringLiteral("calls"), _calls}});
+        QJsonArray calls;
+        {
+            std::lock_guard lock(_callsMutex);
+            if (method == "DELETE") _calls.clear();
+            for (const QJsonObject& call : _calls) calls.append(call);
+        }
+        return json(response, 200, {{QStringLiteral("calls"), calls}});
     }
     if (what == QLatin1String("clock")) {
         const QJsonValue now = body.value(QStringLiteral("now"));

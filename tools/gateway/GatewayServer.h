@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
-#include <atomic>
+#include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 
@@ -18,10 +20,22 @@ namespace gateway {
 
 class GatewayService;
 
+// What one client may cost the others.
+struct GatewayLimits {
+    std::size_t maxBodyBytes = 8 << 20;
+    // Values a request may stand for, shared nodes counted at every reference.
+    std::uint64_t maxValues = 500000;
+    // The calls log keeps the last this many calls.
+    std::size_t callsLogSize = 10000;
+    // A client that sends nothing for this long is dropped.
+    int readTimeoutMs = 2000;
+};
+
 // The HTTP side: the AMF gateway, the package files and the admin endpoints that tests script.
 class GatewayServer final {
 public:
-    GatewayServer(GatewayService& service, FaultScript& faults, const QString& packagesDir);
+    GatewayServer(GatewayService& service, FaultScript& faults, const QString& packagesDir,
+                  GatewayLimits limits = {});
     GatewayServer(const GatewayServer&) = delete;
     GatewayServer& operator=(const GatewayServer&) = delete;
 
@@ -40,8 +54,9 @@ private:
     GatewayService& _service;
     FaultScript& _faults;
     QString _packagesDir;
+    GatewayLimits _limits;
     std::mutex _callsMutex;
-    QJsonArray _calls;
+    std::deque<QJsonObject> _calls;
 };
 
 }  // namespace gateway

@@ -248,6 +248,9 @@ CREATE TABLE IF NOT EXISTS unit_log (
     progress INTEGER, score INTEGER, createTime INTEGER, syncTime INTEGER,
     PRIMARY KEY (memberId, unitId)
 );
+CREATE TABLE IF NOT EXISTS new_school_user (
+    tempId INTEGER PRIMARY KEY, schoolId INTEGER, applicationId INTEGER
+);
 CREATE TABLE IF NOT EXISTS remark (
     memberId INTEGER NOT NULL, courseId INTEGER NOT NULL, createTime INTEGER NOT NULL, remark INTEGER NOT NULL,
     stamp INTEGER NOT NULL
@@ -288,13 +291,19 @@ void GatewayService::setVersion(const QString& latest, const QString& minimum, c
 
 std::optional<AmfValue> GatewayService::handle(const QString& operation, const AmfValue& argument) {
     using Handler = AmfValue (GatewayService::*)(const AmfValue&);
-    static const std::map<QString, Handler> handlers = {
+    // These hash passwords, which takes milliseconds: they hold the lock only around their reads
+    // and writes, so a burst of logins does not queue every other call behind it.
+    static const std::map<QString, Handler> hashing = {
         {QStringLiteral("Orvane.login"), &GatewayService::login},
         {QStringLiteral("Orvane.register"), &GatewayService::registerMember},
+        {QStringLiteral("Orvane.reset_password"), &GatewayService::resetPassword},
+    };
+    static const std::map<QString, Handler> handlers = {
         {QStringLiteral("Orvane.other_login"), &GatewayService::otherLogin},
+        {QStringLiteral("Orvane.bind_qq"), &GatewayService::bindQQ},
+        {QStringLiteral("Orvane.newSchoolUser"), &GatewayService::newSchoolUser},
         {QStringLiteral("Orvane.get_student"), &GatewayService::getStudent},
         {QStringLiteral("Orvane.set_nickname"), &GatewayService::setNickname},
-        {QStringLiteral("Orvane.reset_password"), &GatewayService::resetPassword},
         {QStringLiteral("Orvane.bind_class"), &GatewayService::bindClass},
         {QStringLiteral("Orvane.get_school"), &GatewayService::getSchool},
         {QStringLiteral("Orvane.get_school_auto"), &GatewayService::getSchoolAuto},
@@ -305,6 +314,7 @@ std::optional<AmfValue> GatewayService::handle(const QString& operation, const A
         {QStringLiteral("Orvane.download"), &GatewayService::download},
         {QStringLiteral("Orvane.get_version"), &GatewayService::getVersion},
     };
+    if (auto found = hashing.find(operation); found != hashing.end()) return (this->*found->second)(argument);
     auto found = handlers.find(operation);
     if (found == handlers.end()) return std::nullopt;
     std::lock_guard lock(_mutex);
@@ -322,7 +332,11 @@ bool GatewayService::touchMember(std::int64_t id) {
 }
 
 AmfValue GatewayService::login(const AmfValue& argument) {
-    auto rows = _db.query("SELECT * FROM member WHERE name = ?", {argument["name"].toString()});
+    std::optional<AmfValue> rows;
+    {
+        std::lock_guard lock(_mutex);
+        rows = _db.query("SELECT * FROM member WHERE name = ?", {argument["name"].toString()});
+    }
     if (!rows) return envelope(kServerError);
     // The same answer for an unknown name and a wrong password.
     if (rows->size() == 0 || !passwordMatches((*rows)[0], argument["password"].toString()))
@@ -339,17 +353,19 @@ AmfValue GatewayService::registerMember(const AmfValue& argument) {
     const QString password = argument["password"].toString();
     if (!validName(name)) return envelope(kBadName);
     if (!validPassword(password)) return envelope(kBadPassword);
+    const QByteArray salt = newSalt();
+    const QByteArray hash = derive(password, salt);
+    std::lock_guard lock(_mutex);
     auto taken = _db.query("SELECT id FROM member WHERE name = ?", {name});
     if (!taken) return envelope(kServerError);
     if (taken->size() > 0) return envelope(kNameTaken);
     auto next = _db.query("SELECT COALESCE(MAX(id), 10000) + 1 AS id FROM member");
     if (!next) return envelope(kServerError);
     const std::int64_t id = (*next)[0]["id"].toInt();
-    const QByteArray salt = newSalt();
     const std::int64_t updated = now();
     if (!_db.run("INSERT INTO member (id, name, salt, hash, applicationId, type, updated) VALUES (?, ?, ?, "
                  "?, ?, ?, ?)",
-                 {id, name, AmfValue::byteArray(salt), AmfValue::byteArray(derive(password, salt)),
+                 {id, name, AmfValue::byteArray(salt), AmfValue::byteArray(hash),
                   integerOrNull(argument["applicationId"]), integerOrNull(argument["type"]), updated}))
         return envelope(kServerError);
     AmfValue results = AmfValue::object();
@@ -409,16 +425,56 @@ AmfValue GatewayService::setNickname(const AmfValue& argument) {
 
 AmfValue GatewayService::resetPassword(const AmfValue& argument) {
     const AmfValue id = integerOrNull(argument["memberId"]);
-    auto row = member(id.toInt(-1));
+    std::optional<AmfValue> row;
+    {
+        std::lock_guard lock(_mutex);
+        row = member(id.toInt(-1));
+    }
     if (!row) return envelope(kNoMember);
     if (!passwordMatches(*row, argument["oldpassword"].toString())) return envelope(kWrongOldPassword);
     const QString password = argument["password"].toString();
     if (!validPassword(password)) return envelope(kBadPassword);
     const QByteArray salt = newSalt();
+    const QByteArray hash = derive(password, salt);
+    std::lock_guard lock(_mutex);
     if (!_db.run("UPDATE member SET salt = ?, hash = ? WHERE id = ?",
-                 {AmfValue::byteArray(salt), AmfValue::byteArray(derive(password, salt)), id}))
+                 {AmfValue::byteArray(salt), AmfValue::byteArray(hash), id}))
         return envelope(kServerError);
     return success();
+}
+
+AmfValue GatewayService::bindQQ(const AmfValue& argument) {
+    const AmfValue id = integerOrNull(argument["memberId"]);
+    const QString openId = argument["openId"].toString();
+    if (openId.isEmpty()) return envelope(kBadArgument);
+    if (!member(id.toInt(-1))) return envelope(kNoMember);
+    // Source 1 is QQ, as other_login numbers it.
+    if (!_db.run("UPDATE member SET openId = ?, source = 1 WHERE id = ?", {openId, id}) ||
+        !touchMember(id.toInt()))
+        return envelope(kServerError);
+    return success();
+}
+
+AmfValue GatewayService::newSchoolUser(const AmfValue& argument) {
+    const AmfValue schoolId = integerOrNull(argument["schoolId"]);
+    auto school = _db.query("SELECT id FROM school WHERE id = ?", {schoolId});
+    if (!school) return envelope(kServerError);
+    if (school->size() == 0) return envelope(kNoSchool);
+    // A device keeps the temporary id it was given; one without (-1) gets a new one.
+    std::int64_t tempId = integerOrNull(argument["tempId"]).toInt(-1);
+    auto known = _db.query("SELECT tempId FROM new_school_user WHERE tempId = ?", {tempId});
+    if (!known) return envelope(kServerError);
+    if (known->size() == 0) {
+        auto next = _db.query("SELECT COALESCE(MAX(tempId), 0) + 1 AS id FROM new_school_user");
+        if (!next) return envelope(kServerError);
+        tempId = (*next)[0]["id"].toInt();
+    }
+    if (!_db.run("INSERT OR REPLACE INTO new_school_user (tempId, schoolId, applicationId) VALUES (?, ?, ?)",
+                 {tempId, schoolId, integerOrNull(argument["applicationId"])}))
+        return envelope(kServerError);
+    AmfValue results = AmfValue::object();
+    results.insert(QStringLiteral("tempId"), tempId);
+    return success(results);
 }
 
 AmfValue GatewayService::bindClass(const AmfValue& argument) {
@@ -605,6 +661,19 @@ std::int64_t GatewayService::addSchool(const QString& name, int type, std::int64
                  {name, type, provinceId, cityId, countyId}))
         return -1;
     return _db.lastInsertId();
+}
+
+bool GatewayService::addSchools(const std::vector<School>& schools) {
+    std::lock_guard lock(_mutex);
+    if (!_db.script("BEGIN")) return false;
+    for (const School& s : schools) {
+        if (!_db.run("INSERT INTO school (name, type, provinceId, cityId, countyId) VALUES (?, ?, ?, ?, ?)",
+                     {s.name, s.type, s.provinceId, s.cityId, s.countyId})) {
+            _db.script("ROLLBACK");
+            return false;
+        }
+    }
+    return _db.script("COMMIT");
 }
 
 bool GatewayService::addClass(std::int64_t classNumber, const QString& name, std::int64_t schoolId) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "platform/net/AmfValue.h"
 
@@ -13,7 +14,8 @@
 namespace gateway {
 
 // The remote service's operations over the gateway's own database. Every answer is the envelope
-// {err_no, err_msg, results}; one request is handled at a time.
+// {err_no, err_msg, results}. One operation touches the database at a time; password hashing runs
+// outside that lock.
 class GatewayService final {
 public:
     // packageBaseUrl: where this gateway serves "/packages/<file>.zip", e.g. "http://127.0.0.1:8765".
@@ -37,6 +39,13 @@ public:
     // What the admin side and the sample data add beside the operations.
     std::int64_t addSchool(const QString& name, int type, std::int64_t provinceId, std::int64_t cityId,
                            std::int64_t countyId);
+    struct School {
+        QString name;
+        int type;
+        std::int64_t provinceId, cityId, countyId;
+    };
+    // Many schools in one transaction (a few thousand at start-up).
+    bool addSchools(const std::vector<School>& schools);
     bool addClass(std::int64_t classNumber, const QString& name, std::int64_t schoolId);
     bool addRemark(std::int64_t memberId, std::int64_t courseId, std::int64_t createTime,
                    std::int64_t remark);
@@ -50,6 +59,8 @@ private:
     AmfValue getStudent(const AmfValue& argument);
     AmfValue setNickname(const AmfValue& argument);
     AmfValue resetPassword(const AmfValue& argument);
+    AmfValue bindQQ(const AmfValue& argument);
+    AmfValue newSchoolUser(const AmfValue& argument);
     AmfValue bindClass(const AmfValue& argument);
     AmfValue getSchool(const AmfValue& argument);
     AmfValue getSchoolAuto(const AmfValue& argument);

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -57,6 +58,39 @@ std::vector<Region> loadRegions(const QJsonObject& sample, const QString& region
     return regions;
 }
 
+// The districts where a pupil's region search ends, with the ids a school query names: a city's
+// districts, and the districts of a municipality, which lists them as its cities (district id 0).
+std::vector<GatewayService::School> districtSchools(const std::vector<Region>& regions, const QJsonArray& kinds,
+                                                    const std::set<QString>& taken) {
+    std::map<std::int64_t, const Region*> byId;
+    std::set<std::int64_t> parents;
+    for (const Region& region : regions) {
+        byId[region.id] = &region;
+        parents.insert(region.parentId);
+    }
+    std::vector<GatewayService::School> schools;
+    for (const Region& region : regions) {
+        if (parents.count(region.id) || !byId.count(region.parentId)) continue;
+        const Region& up = *byId[region.parentId];
+        std::int64_t province = 0, city = 0, county = 0;
+        if (up.parentId == 1) {
+            province = up.id, city = region.id;
+        } else if (byId.count(up.parentId) && byId[up.parentId]->parentId == 1) {
+            province = up.parentId, city = up.id, county = region.id;
+        } else {
+            continue;
+        }
+        for (const QJsonValue& item : kinds) {
+            const QJsonObject kind = item.toObject();
+            const QString name = region.name + kind.value(QStringLiteral("suffix")).toString();
+            const QString key = QStringLiteral("%1/%2/%3/%4").arg(province).arg(city).arg(county).arg(name);
+            if (taken.count(key)) continue;
+            schools.push_back({name, kind.value(QStringLiteral("type")).toInt(1), province, city, county});
+        }
+    }
+    return schools;
+}
+
 AmfValue call(GatewayService& service, const char* operation, const AmfValue& argument) {
     return service.handle(QString::fromLatin1(operation), argument).value_or(AmfValue());
 }
@@ -79,6 +113,7 @@ bool seedSample(GatewayService& service, const QString& samplePath, const QStrin
 
     const std::vector<Region> regions = loadRegions(sample, regionsDb);
     std::map<QString, std::int64_t> schoolIds;
+    std::set<QString> taken;
     for (const QJsonValue& item : sample.value(QStringLiteral("schools")).toArray()) {
         const QJsonObject school = item.toObject();
         const QJsonArray path = school.value(QStringLiteral("region")).toArray();
@@ -94,7 +129,12 @@ bool seedSample(GatewayService& service, const QString& samplePath, const QStrin
         }
         schoolIds[name] =
             service.addSchool(name, school.value(QStringLiteral("type")).toInt(1), province, city, county);
+        taken.insert(QStringLiteral("%1/%2/%3/%4").arg(province).arg(city).arg(county).arg(name));
     }
+    // Every district has schools, so a search by region never ends empty.
+    if (!service.addSchools(
+            districtSchools(regions, sample.value(QStringLiteral("district_schools")).toArray(), taken)))
+        platform::log(QStringLiteral("gateway: the district schools were not added"));
     for (const QJsonValue& item : sample.value(QStringLiteral("classes")).toArray()) {
         const QJsonObject entry = item.toObject();
         const QString school = entry.value(QStringLiteral("school")).toString();

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -71,12 +72,39 @@ int main(int argc, char** argv) {
         QStringLiteral("path"));
     const QCommandLineOption faultsFile(
         QStringLiteral("faults"), QStringLiteral("JSON file of scripted faults."), QStringLiteral("path"));
-    parser.addOptions({port, host, db, packages, sample, sampleFile, regions, faultsFile});
+    const gateway::GatewayLimits defaults;
+    const QCommandLineOption maxBody(QStringLiteral("max-body"), QStringLiteral("Largest request body, bytes."),
+                                     QStringLiteral("n"), QString::number(defaults.maxBodyBytes));
+    const QCommandLineOption maxValues(QStringLiteral("max-values"),
+                                       QStringLiteral("Most values a request may hold."), QStringLiteral("n"),
+                                       QString::number(defaults.maxValues));
+    const QCommandLineOption callsLog(QStringLiteral("calls-log"),
+                                      QStringLiteral("Calls kept for /admin/calls (the last ones)."),
+                                      QStringLiteral("n"), QString::number(defaults.callsLogSize));
+    const QCommandLineOption readTimeout(QStringLiteral("read-timeout-ms"),
+                                         QStringLiteral("Drop a client that sends nothing for this long."),
+                                         QStringLiteral("ms"), QString::number(defaults.readTimeoutMs));
+    parser.addOptions({port, host, db, packages, sample, sampleFile, regions, faultsFile, maxBody, maxValues,
+                       callsLog, readTimeout});
     parser.process(application);
 
     bool portOk = false;
     const int requestedPort = parser.value(port).toInt(&portOk);
     if (!portOk || requestedPort < 0 || requestedPort > 65535) return fail(QStringLiteral("bad --port"));
+
+    gateway::GatewayLimits limits;
+    bool limitsOk = true;
+    auto positive = [&](const QCommandLineOption& option) {
+        bool ok = false;
+        const qulonglong value = parser.value(option).toULongLong(&ok);
+        limitsOk = limitsOk && ok && value > 0;
+        return value;
+    };
+    limits.maxBodyBytes = positive(maxBody);
+    limits.maxValues = positive(maxValues);
+    limits.callsLogSize = positive(callsLog);
+    limits.readTimeoutMs = int(std::min<qulonglong>(positive(readTimeout), 3600000));
+    if (!limitsOk) return fail(QStringLiteral("bad limit: each must be a positive number"));
 
     gateway::Database database(parser.value(db));
     if (!database.isOpen()) return fail(QStringLiteral("cannot open the database"));
@@ -106,11 +134,12 @@ int main(int argc, char** argv) {
         if (!loadFaults(parser.value(faultsFile), faults, &error)) return fail(error);
     }
 
-    gateway::GatewayServer routes(service, faults, parser.value(packages));
+    gateway::GatewayServer routes(service, faults, parser.value(packages), limits);
     routes.route(server);
-    // One request per connection, and enough threads for requests that are scripted to hang.
+    // One request per connection, and enough threads for requests that are scripted to hang and for
+    // stalled clients until their read time-out drops them.
     server.set_keep_alive_max_count(1);
-    server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    server.new_task_queue = [] { return new httplib::ThreadPool(256); };
 
     std::printf("PORT %d\n", boundPort);
     std::fflush(stdout);

@@ -8,7 +8,7 @@ namespace app {
 
 bool Network::isConnected() {
     bool connected = platform::NetworkState::isConnected();
-    debug(QStringLiteral("result:") + (connected ? "true" : "false"));
+    trace(QStringLiteral("result:") + (connected ? "true" : "false"));
     return connected;
 }
 

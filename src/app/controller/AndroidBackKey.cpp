@@ -4,6 +4,8 @@
 
 #include "Expand/Expand.h"
 #include "core/Vistor.h"
+#include "event/PracticeEvent.h"
+#include "events/Messager.h"
 #include "manager/ScreenManager.h"
 #include "manager/StateManager.h"
 
@@ -69,6 +71,9 @@ void AndroidBackKey::onKey(platform::Device::KeyPress& press) {
         return;
     }
     _count = 0;
+    // The practice screen saves the pass as its own back does before the key leaves it.
+    if (current == ScreenManager::PRACTICE_SCREEN)
+        Messager::getInstance().dispatchEvent(PracticeEvent(PracticeEvent::BACK_SAVE_SOUND));
     if (!Vistor::screenPathManager) return;
     _lastTaken = Vistor::screenPathManager->backScreenQueueName(current);
     if (!_lastTaken.isEmpty()) ScreenManager::gotoScreen(_lastTaken);

@@ -66,16 +66,15 @@ QString PracticeController::getRecordPath(int curriculumId, int bookId, int unit
 void PracticeController::updateSentenceLog(int courseId, int sentenceId, int listen, int record, int score) {
     SentenceLogData data;
     const std::optional<Row> row = data.getSentenceLog(sentenceId);
+    // A new row is as unsent as a changed one: both leave something for the synchronisation.
     const auto write = [&](SentenceLog& log) {
-        if (row) {
+        if (row)
             data.updateSentenceLog(log);
-            syncState = true;
-            StudentData::isSyncUpdateStudent(1);
-            ControllerBase::isSynchronize = false;
-        } else {
+        else
             data.addSentenceLog(log);
-            syncState = false;
-        }
+        syncState = true;
+        StudentData::isSyncUpdateStudent(1);
+        ControllerBase::isSynchronize = false;
     };
     if (listen > -1) {
         SentenceLog log;

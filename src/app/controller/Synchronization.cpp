@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/log/Log.h"
+
 #include "ane/Network.h"
 #include "controller/ControllerBase.h"
 #include "data/CourseLogData.h"
@@ -215,9 +217,10 @@ void Synchronization::mergeAnswer(const QVariantMap& results) {
     for (std::size_t i = 0; i < logTables().size(); ++i) updateLocalData(logTables()[i], merged[i]);
 
     const QVariant student = results.value("student");
-    debug("student : " +
-          QString::fromUtf8(
-              QJsonDocument(QJsonObject::fromVariantMap(student.toMap())).toJson(QJsonDocument::Compact)));
+    if (platform::isVerbose())
+        trace("student : " +
+              QString::fromUtf8(
+                  QJsonDocument(QJsonObject::fromVariantMap(student.toMap())).toJson(QJsonDocument::Compact)));
     if (student.isValid() && !student.isNull()) {
         const QVariantMap counters = student.toMap();
         Student record;
@@ -239,7 +242,12 @@ void Synchronization::mergeAnswer(const QVariantMap& results) {
 }
 
 void Synchronization::upload() {
-    for (const LogTable& t : logTables()) debug(t.member + " : " + jsonLine(rowsOf(_data.value(t.member))));
+    // Rows become JSON only for a verbose log; otherwise the line carries their count.
+    for (const LogTable& t : logTables()) {
+        const QVariant rows = _data.value(t.member);
+        trace(t.member + " : " +
+              (platform::isVerbose() ? jsonLine(rowsOf(rows)) : QString::number(rows.toList().size()) + " rows"));
+    }
     timerOut.start(PHASE_TIMEOUT_MS, [this] {
         _bus.unlisten(ServiceEvent::SYNCHRONIZE_UP_COMPLETE);
         end(Ending::UploadTimeout);

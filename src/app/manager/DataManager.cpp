@@ -17,6 +17,7 @@ namespace app {
 namespace {
 const QString kResourceFolder = QStringLiteral("resource/");
 const QString kRecordFolder = QStringLiteral("record/");
+constexpr int kBusyTimeoutMs = 5000;
 
 QString quoted(const QString& identifier) {
     QString text = identifier;
@@ -108,6 +109,29 @@ bool DataManager::migrateToPupils() {
     return !added || execute("UPDATE student SET isLogin = 1 WHERE id > 0").ok;
 }
 
+std::unique_ptr<platform::Database> DataManager::connect(const QString& path, QString* error) {
+    auto db = std::make_unique<platform::Database>(path);
+    if (!db->isOpen()) {
+        *error = "cannot open " + path + ": " + db->openError();
+        return nullptr;
+    }
+    // A writer on another connection holds the lock for a moment; wait instead of failing.
+    db->setBusyTimeout(kBusyTimeoutMs);
+    // The write-ahead log lets the application thread read while a worker's transaction writes; the
+    // mode stays with the file, so after the first connection this only reads it back. NORMAL keeps
+    // a WAL file consistent and syncs at checkpoints only.
+    const platform::QueryResult mode = db->run(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (!mode.ok || mode.rows.value(0).value("journal_mode").toString() != QStringLiteral("wal")) {
+        *error = "no write-ahead log: " + mode.error;
+        return nullptr;
+    }
+    if (const platform::QueryResult sync = db->run(QStringLiteral("PRAGMA synchronous = NORMAL")); !sync.ok) {
+        *error = sync.error;
+        return nullptr;
+    }
+    return db;
+}
+
 bool DataManager::insertDataToDB(const QString& table, const QString& column, const QString& type,
                                  bool* added) {
     if (added) *added = false;
@@ -136,7 +160,7 @@ bool DataManager::insertDataToDB(const QString& table, const QString& column, co
         if (row.value("name").toString().compare(column, Qt::CaseInsensitive) == 0) return true;
     }
     const QString sql = "ALTER TABLE " + quoted(table) + " ADD COLUMN " + quoted(column) + ' ' + type;
-    debug(sql);
+    trace(sql);
     const platform::QueryResult altered = db.run(sql);
     if (!altered.ok) {
         debug("DataManager: " + altered.error);
@@ -147,15 +171,14 @@ bool DataManager::insertDataToDB(const QString& table, const QString& column, co
 }
 
 StatementResult DataManager::execute(const QString& sql, const QVariantList& values) {
-    debug(sql);
+    trace(sql);
     StatementResult result;
-    platform::Database db(databasePath());
-    if (!db.isOpen()) {
-        result.error = db.openError();
-        debug("DataManager: cannot open " + databasePath() + ": " + result.error);
+    std::unique_ptr<platform::Database> db = connect(databasePath(), &result.error);
+    if (!db) {
+        debug("DataManager: " + result.error);
         return result;
     }
-    platform::QueryResult answer = db.run(sql, values);
+    platform::QueryResult answer = db->run(sql, values);
     if (!answer.ok) {
         result.error = answer.error;
         debug("DataManager: " + answer.error);

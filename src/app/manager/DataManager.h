@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -16,12 +17,17 @@
 #include "model/SentenceLog.h"
 #include "model/UnitLog.h"
 
+namespace platform {
+class Database;
+}
+
 namespace app {
 
 using LogRecord = std::variant<SentenceLog, CourseLog, CourseLogDay, UnitLog>;
 
-// The single entry to the local database and the storage folders. Keeps no connection: every statement
-// opens the database, runs and closes it again.
+// The single entry to the local database and the storage folders. Keeps no connection: a single
+// statement opens the database, runs and closes it again; a flow of many statements holds one
+// connection of its own (connect) inside one transaction.
 class DataManager final {
 public:
     DataManager() = delete;
@@ -35,6 +41,10 @@ public:
     // The working copy of the database in the storage folder.
     static QString databasePath();
     static QString databaseName();
+
+    // A connection to the working database in WAL mode with synchronous=NORMAL, or nothing and the reason. Logs
+    // nothing, so a worker thread may open one, given the path taken on the application thread.
+    static std::unique_ptr<platform::Database> connect(const QString& path, QString* error);
 
     // Runs one statement with its values bound to the "?" parameters, on a connection of its own.
     static StatementResult execute(const QString& sql, const QVariantList& values = {});

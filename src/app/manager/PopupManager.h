@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 
+// Complete types: the button factories hand out owned buttons that callers destroy.
+#include "platform/display/DisplayObject.h"
+#include "platform/ui/Button.h"
+
 namespace platform {
-class Button;
-class DisplayObject;
 class Sprite;
 }  // namespace platform
 

@@ -4,8 +4,10 @@
 #include <functional>
 #include <memory>
 
+// Complete type: screen factories hand out owned screens.
+#include "platform/display/DisplayObject.h"
+
 namespace platform {
-class DisplayObject;
 class ScreenNavigator;
 }  // namespace platform
 

@@ -89,7 +89,7 @@ ServiceManager::CallId remoting(const QString& operation, const AmfValue& argume
                          if (open().calls.count(id) == 0) return;  // abandoned
                          try {
                              if (result.ok()) {
-                                 debug(QStringLiteral("连接成功 ") + operation);
+                                 trace(QStringLiteral("连接成功 ") + operation);
                                  onResult(ServiceManager::toVariant(result.value).toMap());
                              } else if (onFault) {
                                  onFault();
@@ -113,7 +113,7 @@ ServiceManager::CallId busCall(const QString& operation, const AmfValue& argumen
         operation, argument,
         [operation, eventType, waiting](const QVariantMap& answer) {
             if (waiting) PopupManager::hideLoadingPopup();
-            debug(answerLine(operation, answer));
+            trace(answerLine(operation, answer));
             Messager::getInstance().dispatchEvent(ServiceEvent(eventType, answer));
         },
         [waiting] {
@@ -159,7 +159,7 @@ ServiceManager::CallId schoolQuery(const QString& operation, const AmfValue& arg
         operation, argument,
         [operation, listInValues](const QVariantMap& answer) {
             PopupManager::hideLoadingPopup();
-            debug(answerLine(operation, answer));
+            trace(answerLine(operation, answer));
             if (!ServiceManager::isSuccess(answer)) return;
             const QVariant results = answer.value("results");
             fillSchoolList(listInValues ? results.toMap().value("values") : results);
@@ -213,14 +213,14 @@ int ServiceManager::getSchoolType() {
 }
 
 ServiceManager::CallId ServiceManager::getVersion(const QString& type, const QString& version) {
-    debug("getVersion " + type + " " + version);
+    trace("getVersion " + type + " " + version);
     return busCall("Orvane.get_version",
                    record({{"type", type}, {"version_id", version}, {"applicationId", applicationId()}}),
                    ServiceEvent::GET_VERSION_COMPLETE, false, Slot::Own);
 }
 
 ServiceManager::CallId ServiceManager::synchronize(int studentId, std::int64_t syncTime) {
-    debug(QStringLiteral("synchronize memberId: %1 syncTime: %2").arg(studentId).arg(syncTime));
+    trace(QStringLiteral("synchronize memberId: %1 syncTime: %2").arg(studentId).arg(syncTime));
     return busCall(
         "Orvane.synchronize",
         record({{"memberId", studentId}, {"syncTime", syncTime}, {"applicationId", applicationId()}}),
@@ -228,7 +228,7 @@ ServiceManager::CallId ServiceManager::synchronize(int studentId, std::int64_t s
 }
 
 ServiceManager::CallId ServiceManager::synchronizeUp(int studentId, const QVariantMap& data) {
-    debug(QStringLiteral("synchronizeUp memberId: %1").arg(studentId));
+    trace(QStringLiteral("synchronizeUp memberId: %1").arg(studentId));
     return busCall("Orvane.synchronize_up",
                    record({{"memberId", studentId},
                            {"data", toAmf(data)},
@@ -238,7 +238,7 @@ ServiceManager::CallId ServiceManager::synchronizeUp(int studentId, const QVaria
 }
 
 ServiceManager::CallId ServiceManager::bindClass(int studentId, int classId) {
-    debug(QStringLiteral("bindClass memberId: %1 classId: %2").arg(studentId).arg(classId));
+    trace(QStringLiteral("bindClass memberId: %1 classId: %2").arg(studentId).arg(classId));
     return busCall(
         "Orvane.bind_class",
         record({{"memberId", studentId}, {"classId", classId}, {"applicationId", applicationId()}}),
@@ -246,21 +246,21 @@ ServiceManager::CallId ServiceManager::bindClass(int studentId, int classId) {
 }
 
 ServiceManager::CallId ServiceManager::setNickname(int studentId, const QString& nickname) {
-    debug(QStringLiteral("setNickname memberId: %1 nickname: %2").arg(studentId).arg(nickname));
+    trace(QStringLiteral("setNickname memberId: %1 nickname: %2").arg(studentId).arg(nickname));
     return busCall("Orvane.set_nickname", record({{"memberId", studentId}, {"nickname", nickname}}),
                    ServiceEvent::SET_NICKNAME_COMPLETE);
 }
 
 ServiceManager::CallId ServiceManager::resetPassword(int studentId, const QString& oldPassword,
                                                      const QString& newPassword) {
-    debug(QStringLiteral("resetPassword memberId: %1").arg(studentId));
+    trace(QStringLiteral("resetPassword memberId: %1").arg(studentId));
     return busCall("Orvane.reset_password",
                    record({{"memberId", studentId}, {"password", newPassword}, {"oldpassword", oldPassword}}),
                    ServiceEvent::RESET_PASSWORD_COMPLETE);
 }
 
 ServiceManager::CallId ServiceManager::register_(const QString& name, const QString& password) {
-    debug("register name: " + name);
+    trace("register name: " + name);
     if (!connected()) return 0;
     PopupManager::showWaitingPopup(QStringLiteral("注册中..."));
     return busCall(
@@ -270,7 +270,7 @@ ServiceManager::CallId ServiceManager::register_(const QString& name, const QStr
 }
 
 ServiceManager::CallId ServiceManager::login(const QString& name, const QString& password) {
-    debug("login name: " + name);
+    trace("login name: " + name);
     if (!connected()) return 0;
     PopupManager::showWaitingPopup(QStringLiteral("登陆中..."));
     return busCall("Orvane.login",
@@ -279,13 +279,13 @@ ServiceManager::CallId ServiceManager::login(const QString& name, const QString&
 }
 
 ServiceManager::CallId ServiceManager::getStudent(int studentId) {
-    debug(QStringLiteral("getStudent memberId: %1").arg(studentId));
+    trace(QStringLiteral("getStudent memberId: %1").arg(studentId));
     return busCall("Orvane.get_student", record({{"memberId", studentId}}),
                    ServiceEvent::GET_STUDENT_COMPLETE);
 }
 
 ServiceManager::CallId ServiceManager::download(int studentId, int unitId) {
-    debug(QStringLiteral("download memberId: %1 unitId: %2").arg(studentId).arg(unitId));
+    trace(QStringLiteral("download memberId: %1 unitId: %2").arg(studentId).arg(unitId));
     return busCall("Orvane.download",
                    record({{"memberId", studentId},
                            {"unitId", unitId},
@@ -295,7 +295,7 @@ ServiceManager::CallId ServiceManager::download(int studentId, int unitId) {
 }
 
 ServiceManager::CallId ServiceManager::getSchool(int provinceId, int cityId, int countyId) {
-    debug(QStringLiteral("getSchool %1 %2 %3").arg(provinceId).arg(cityId).arg(countyId));
+    trace(QStringLiteral("getSchool %1 %2 %3").arg(provinceId).arg(cityId).arg(countyId));
     return schoolQuery("Orvane.get_school",
                        record({{"type", getSchoolType()},
                                {"provinceId", provinceId},
@@ -305,14 +305,14 @@ ServiceManager::CallId ServiceManager::getSchool(int provinceId, int cityId, int
 }
 
 ServiceManager::CallId ServiceManager::getSchoolAuto(const QString& name) {
-    debug("getSchoolAuto " + name);
+    trace("getSchoolAuto " + name);
     return schoolQuery("Orvane.get_school_auto", record({{"type", getSchoolType()}, {"name", name}}), true);
 }
 
 ServiceManager::CallId ServiceManager::SetUserSchoolInfo(int studentId, int provinceId, int cityId,
                                                          int countyId, int schoolId,
                                                          const QString& schoolName) {
-    debug(QStringLiteral("SetUserSchoolInfo id: %1 %2 %3 %4 schoolId: %5 %6")
+    trace(QStringLiteral("SetUserSchoolInfo id: %1 %2 %3 %4 schoolId: %5 %6")
               .arg(studentId)
               .arg(provinceId)
               .arg(cityId)
@@ -331,7 +331,7 @@ ServiceManager::CallId ServiceManager::SetUserSchoolInfo(int studentId, int prov
                 {"applicationId", applicationId()}}),
         [](const QVariantMap& answer) {
             PopupManager::hideLoadingPopup();
-            debug(answerLine("Orvane.set_school_info", answer));
+            trace(answerLine("Orvane.set_school_info", answer));
             if (!isSuccess(answer)) return;
             SchoolManager::_schoolList.clear();
             const QVariant results = answer.value("results");
@@ -344,7 +344,7 @@ ServiceManager::CallId ServiceManager::SetUserSchoolInfo(int studentId, int prov
 
 ServiceManager::CallId ServiceManager::SetClassInfo(int studentId, int gradeId, int classNo,
                                                     const QString& className) {
-    debug(QStringLiteral("SetClassInfo memberId: %1 gradeId: %2 classNo: %3 %4")
+    trace(QStringLiteral("SetClassInfo memberId: %1 gradeId: %2 classNo: %3 %4")
               .arg(studentId)
               .arg(gradeId)
               .arg(classNo)
@@ -359,7 +359,7 @@ ServiceManager::CallId ServiceManager::SetClassInfo(int studentId, int gradeId, 
                 {"applicationId", applicationId()}}),
         [](const QVariantMap& answer) {
             PopupManager::hideLoadingPopup();
-            debug(answerLine("Orvane.set_class", answer));
+            trace(answerLine("Orvane.set_class", answer));
             if (!isSuccess(answer)) return;
             const QVariant results = answer.value("results");
             if (!present(results)) return;
@@ -370,7 +370,7 @@ ServiceManager::CallId ServiceManager::SetClassInfo(int studentId, int gradeId, 
 }
 
 ServiceManager::CallId ServiceManager::otherLogin(const QString& openId, const QString& name, int source) {
-    debug(QStringLiteral("otherLogin %1 %2 %3").arg(openId, name).arg(source));
+    trace(QStringLiteral("otherLogin %1 %2 %3").arg(openId, name).arg(source));
     return busCall(
         "Orvane.other_login",
         record({{"openId", openId}, {"name", name}, {"applicationId", applicationId()}, {"source", source}}),
@@ -378,19 +378,19 @@ ServiceManager::CallId ServiceManager::otherLogin(const QString& openId, const Q
 }
 
 ServiceManager::CallId ServiceManager::bindQQ(int studentId, const QString& name, const QString& openId) {
-    debug(QStringLiteral("bindQQ memberId: %1 %2 %3").arg(studentId).arg(openId, name));
+    trace(QStringLiteral("bindQQ memberId: %1 %2 %3").arg(studentId).arg(openId, name));
     return remoting("Orvane.bind_qq", record({{"memberId", studentId}, {"openId", openId}, {"name", name}}),
-                    [](const QVariantMap& answer) { debug(answerLine("Orvane.bind_qq", answer)); }, {});
+                    [](const QVariantMap& answer) { trace(answerLine("Orvane.bind_qq", answer)); }, {});
 }
 
 ServiceManager::CallId ServiceManager::getNewSchoolUser(int schoolId) {
-    debug(QStringLiteral("getNewSchoolUser schoolId: %1").arg(schoolId));
+    trace(QStringLiteral("getNewSchoolUser schoolId: %1").arg(schoolId));
     return remoting("Orvane.newSchoolUser",
                     record({{"schoolId", schoolId},
                             {"tempId", StateManager::tempNewSchoolReturnId()},
                             {"applicationId", applicationId()}}),
                     [](const QVariantMap& answer) {
-                        debug(answerLine("Orvane.newSchoolUser", answer));
+                        trace(answerLine("Orvane.newSchoolUser", answer));
                         if (!isSuccess(answer)) return;
                         SchoolManager::_schoolList.clear();
                         StateManager::setTempNewSchoolReturnId(

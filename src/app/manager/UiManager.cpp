@@ -272,7 +272,7 @@ void UiManager::init(platform::DisplayObject* stage) {
     enabledWidth = space.enabledWidth;
     enabledHeight = space.enabledHeight;
     font = fontFor(device.manufacturer());
-    app::debug(QString("enabledWidth: %1, enabledHeight: %2, row: %3, screen: %4x%5")
+    app::trace(QString("enabledWidth: %1, enabledHeight: %2, row: %3, screen: %4x%5")
                    .arg(enabledWidth)
                    .arg(enabledHeight)
                    .arg(space.row)

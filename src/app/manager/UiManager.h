@@ -9,13 +9,14 @@
 #include <optional>
 #include <vector>
 
+// Complete types: the factories take owned display objects with defaults, which callers destroy.
+#include "platform/display/DisplayObject.h"
 #include "platform/display/TextFormat.h"
 
 namespace platform {
 class Button;
 class Header;
 class TextInput;
-class DisplayObject;
 class Sprite;
 class StyleSheet;
 class TextField;

@@ -35,9 +35,16 @@ double listHeight() {
            UiManager::MENU_HEIGHT + UiManager::offetHeight;
 }
 
-// The saved counters of this course when there are any for its sentences, else zeros.
-QList<int> savedOrZeros(const std::optional<QList<int>>& saved, qsizetype count) {
-    if (saved && saved->size() == count) return *saved;
+// Every sentence has a scored reading: the pass is complete.
+bool isComplete(const QList<int>& records) {
+    return !records.isEmpty() && !records.contains(0);
+}
+
+// The saved counters of this course when there are any for its sentences, else zeros. Counters of
+// a complete pass have been folded already and start no pass in progress.
+QList<int> savedOrZeros(const std::optional<QList<int>>& saved, const std::optional<QList<int>>& records,
+                        qsizetype count) {
+    if (saved && saved->size() == count && records && !isComplete(*records)) return *saved;
     return QList<int>(count, 0);
 }
 }  // namespace
@@ -74,7 +81,10 @@ void PracticeScreen::onFirstAddedToStage() {
     _bus.listen(PracticeEvent::ORIGINAL_SOUND_COMPLETE,
                 [this](const BusEvent& event) { onOriginalSoundComplete(event); });
     _bus.listen(PracticeEvent::RECORD_COMPLETE, [this](const BusEvent& event) { onRecordComplete(event); });
-    _bus.listen(PracticeEvent::PLAY_ALL, [this](const BusEvent&) { onPlayAll(); });
+    _bus.listen(PracticeEvent::PLAY_ALL, [this](const BusEvent&) {
+        _unplayable = 0;
+        onPlayAll();
+    });
     _bus.listen(PracticeEvent::PAUSE_ALL, [this](const BusEvent&) { onPauseAll(); });
     _bus.listen(PracticeEvent::BACK_SAVE_SOUND, [this](const BusEvent&) { backSave(); });
     StateManager::isPracticeEnabled = true;
@@ -139,9 +149,9 @@ void PracticeScreen::addCards() {
                              StateManager::courseId)
             .value_or(QList<SentenceData::Sentence>());
     const qsizetype count = sentences.size();
-    _listens = savedOrZeros(StateManager::listens, count);
-    _records = savedOrZeros(StateManager::records, count);
-    _scores = savedOrZeros(StateManager::scores, count);
+    _listens = savedOrZeros(StateManager::listens, StateManager::records, count);
+    _records = savedOrZeros(StateManager::records, StateManager::records, count);
+    _scores = savedOrZeros(StateManager::scores, StateManager::records, count);
 
     const double x = (UiManager::WIDTH - kRightInset - PracticeItemBg::WIDTH) / 2;
     double y = kGap;
@@ -198,7 +208,10 @@ void PracticeScreen::onOriginalSoundComplete(const BusEvent& event) {
     resetItems();
     ++_listens[idx];
     _controller->updateSentenceLog(StateManager::courseId, eventId(event), 1, -1, -1);
-    if (!_isPlaying) return;
+    if (_isPlaying) playNext();
+}
+
+void PracticeScreen::playNext() {
     if (_currentIndex < static_cast<int>(_items.size()) - 1) {
         ++_currentIndex;
         playItem();
@@ -221,9 +234,15 @@ void PracticeScreen::onRecordComplete(const BusEvent& event) {
     _controller->updateSentenceLog(StateManager::courseId, id, -1, 1, score);
     _controller->saveAudio(StateManager::curriculumId, StateManager::bookId, StateManager::unitId,
                            StateManager::courseId, id);
-    if (_records.contains(0)) return;
-    const int passScore = PracticeController::passScore(_scores);
-    _passTimer.start(PASS_WRITE_DELAY_MS, [this, passScore] { writePass(passScore); });
+    if (isComplete(_records)) {
+        const int passScore = PracticeController::passScore(_scores);
+        _passTimer.start(PASS_WRITE_DELAY_MS, [this, passScore] { writePass(passScore); });
+    }
+    // A play-all that waited for this recording starts now.
+    if (_playAllPending) {
+        _playAllPending = false;
+        onPlayAll();
+    }
 }
 
 void PracticeScreen::foldPass() {
@@ -237,47 +256,81 @@ void PracticeScreen::foldPass() {
                                _records);
 }
 
-void PracticeScreen::writePass(int passScore) {
+void PracticeScreen::foldCompletePass(int passScore) {
+    _passTimer.stop();
     foldPass();
     _controller->updateScoreState(passScore);
     StateManager::cleanPracticeState();
     timeoutId().stop();
     Speech::StopPlayAudio();
+}
+
+void PracticeScreen::writePass(int passScore) {
+    foldCompletePass(passScore);
     _passTimer.start(RESULT_DELAY_MS, [] { ScreenManager::gotoScreen(ScreenManager::RESULT_SCREEN); });
 }
 
+bool PracticeScreen::isRecordingWaiting() const {
+    return std::any_of(_items.begin(), _items.end(),
+                       [](const PracticeItem* item) { return item->isRecordingWaiting(); });
+}
+
 void PracticeScreen::onPlayAll() {
+    // A reading waiting for its score keeps the lock: the loop starts once it is scored, so no
+    // other card can record meanwhile and take its result.
+    if (isRecordingWaiting()) {
+        _playAllPending = true;
+        return;
+    }
     if (!_isPaused) {
         resetItems();
         _currentIndex = 0;
         _list->scrollToPosition(0, 0, 1);
     }
-    playItem();
     _isPaused = false;
     _isPlaying = true;
     _foot->showPauseFace();
     StateManager::isPracticeEnabled = true;
+    playItem();
 }
 
 void PracticeScreen::playItem() {
     if (_currentIndex < 0 || static_cast<std::size_t>(_currentIndex) >= _items.size()) return;
     PracticeItem* item = _items[_currentIndex];
-    item->playOriginalSound();
+    const bool played = item->playOriginalSound();
     const double position = _list->verticalScrollPosition();
     if (_scrollHeight > 0 && item->y() > _middle && position < _scrollHeight)
         _list->scrollToPosition(0, std::min(position + _step, _scrollHeight), 0.5);
+    if (played) {
+        _unplayable = 0;
+        return;
+    }
+    // A sound that cannot be played is passed over; a whole round of them pauses the loop.
+    item->setIsFocused(false);
+    if (++_unplayable >= _items.size()) {
+        onPauseAll();
+        _foot->showPlayFace();
+        return;
+    }
+    playNext();
 }
 
 void PracticeScreen::onPauseAll() {
+    _playAllPending = false;
     _isPaused = true;
     _isPlaying = false;
     if (_currentIndex >= 0 && static_cast<std::size_t>(_currentIndex) < _items.size())
         _items[_currentIndex]->stopOriginalSound();
     Speech::StopPlayAudio();
-    StateManager::isPracticeEnabled = true;
+    if (!isRecordingWaiting()) StateManager::isPracticeEnabled = true;
 }
 
 void PracticeScreen::backSave() {
+    // Left while a complete pass waits to be written: it is written once, now, and kept no further.
+    if (isComplete(_records)) {
+        foldCompletePass(PracticeController::passScore(_scores));
+        return;
+    }
     StateManager::savePracticeState(ArrayUtil::clone(_listens), ArrayUtil::clone(_records),
                                     ArrayUtil::clone(_scores));
     foldPass();
@@ -296,6 +349,7 @@ void PracticeScreen::onBackTouch(platform::TouchEvent& event) {
 
 void PracticeScreen::dispose() {
     _bus.clear();
+    _playAllPending = false;
     _passTimer.stop();
     // The cards that the shared completion timer would end are going.
     timeoutId().stop();

@@ -62,9 +62,14 @@ private:
     void onPlayAll();
     void onPauseAll();
     void playItem();
+    // The loop goes on with the next card, or with the first after the last.
+    void playNext();
+    bool isRecordingWaiting() const;
     // The course, day and unit logs from the pass counters as they stand.
     void foldPass();
     void writePass(int passScore);
+    // Folds the complete pass and drops its saved counters.
+    void foldCompletePass(int passScore);
     void onBackTouch(platform::TouchEvent& event);
 
     std::unique_ptr<PracticeController> _controller;
@@ -80,6 +85,8 @@ private:
     int _currentIndex = 0;
     bool _isPlaying = false;
     bool _isPaused = false;
+    bool _playAllPending = false;
+    std::size_t _unplayable = 0;  // sounds passed over in a row by the loop
     double _contentHeight = 0;
     double _middle = 0;
     double _scrollHeight = 0;

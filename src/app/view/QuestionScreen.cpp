@@ -5,6 +5,7 @@
 
 #include "platform/display/Image.h"
 #include "platform/display/Scale9Image.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Header.h"
@@ -306,7 +307,11 @@ void QuestionScreen::setContainerHeight(int height) {
 // Moving between pages.
 
 void QuestionScreen::showPage(int pageIndex, Move move, int fromPage) {
+    commitFocusedInput();
     const int count = questionCount();
+    // A recording belongs to its page: leaving the page ends it, and its result is never read.
+    for (int i = 0; i < static_cast<int>(_pages.size()); ++i)
+        if (i != pageIndex) _pages[i]->abandonRecording();
     if (pageIndex < count) {
         topNavBar->orderNumberTxt->setText(QStringLiteral("%1/%2").arg(pageIndex + 1).arg(count));
         setSectionName(move == Move::Tile ? QuestionManager::list.at(pageIndex)->questionTypeDescription
@@ -399,6 +404,12 @@ void QuestionScreen::stopPlayOranginalSound(int currentIndex, int nextIndex) {
     }
     // A recording cut short by the move raises no microphone help.
     UiManager::allowShowMicroPhoneTip = false;
+}
+
+void QuestionScreen::commitFocusedInput() {
+    platform::Stage* shown = stage();
+    platform::DisplayObject* focused = shown ? shown->focus() : nullptr;
+    if (focused && contains(focused)) shown->setFocus(nullptr);
 }
 
 void QuestionScreen::setBottomBarStatus(int pageIndex) {
@@ -553,6 +564,7 @@ void QuestionScreen::onBackTouch(platform::TouchEvent& event) {
 }
 
 void QuestionScreen::quit() {
+    commitFocusedInput();
     PopupManager::quitTestPopup(StateManager::testId, currentPage());
 }
 
@@ -563,7 +575,9 @@ void QuestionScreen::onActivation(bool active) {
 
 void QuestionScreen::close() {
     if (_closed) return;
+    commitFocusedInput();
     _closed = true;
+    for (QuestionTypeExtend* each : _pages) each->abandonRecording();
     QuestionManager::list.clear();
     QuestionManager::listGroupList.clear();
     _bus.clear();

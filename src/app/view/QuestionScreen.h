@@ -65,6 +65,9 @@ public:
     void stopPlayOranginalSound(int currentIndex, int nextIndex);
     void setBottomBarStatus(int pageIndex);
     void setContainerHeight(int height);
+    // A fill-in answer is stored when its input loses the focus: a move, scoring, the back key and
+    // closing take the focus from an input of the player first.
+    void commitFocusedInput();
 
     // Scoring: judges every question, colours the tiles, shows right and wrong on the pages and the
     // score in the top bar; 500 ms later writes each answered question's correctness.

@@ -14,7 +14,7 @@ void PlatformServices::call(const QString& name, const QVariantList& arguments) 
     _calls.append({name, arguments});
     QStringList texts;
     for (const QVariant& a : arguments) texts << (a.isValid() ? a.toString() : QStringLiteral("undefined"));
-    log("platform services: " + name + "(" + texts.join(", ") + ")");
+    logDetail("platform services: " + name + "(" + texts.join(", ") + ")");
     if (name == QLatin1String("Tip") && _toast)
         _toast(arguments.value(0).toString(), arguments.value(1, 3).toDouble());
 }

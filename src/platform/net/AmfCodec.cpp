@@ -1,13 +1,28 @@
 #include "platform/net/AmfCodec.h"
 
+#include <algorithm>
+
 #include "platform/net/private/Amf0Reader.h"
 #include "platform/net/private/Amf0Writer.h"
 #include "platform/net/private/Amf3Reader.h"
+#include "platform/net/private/Amf3Markers.h"
 #include "platform/net/private/Amf3Writer.h"
+#include "platform/net/private/AmfExpansion.h"
 #include "platform/net/private/ByteReader.h"
 #include "platform/net/private/ByteWriter.h"
 
 namespace platform {
+
+namespace {
+amf::AmfExpansion expansionFor(QByteArrayView bytes, std::uint64_t maxValues) {
+    const std::uint64_t budget = AmfCodec::valueBudget(bytes.size());
+    return amf::AmfExpansion(maxValues > 0 ? std::min(maxValues, budget) : budget, amf::kMaxDepth);
+}
+}  // namespace
+
+std::uint64_t AmfCodec::valueBudget(qsizetype bytes) {
+    return std::max(kMinValues, kValuesPerByte * std::uint64_t(std::max<qsizetype>(bytes, 0)));
+}
 
 QByteArray AmfCodec::encodeAmf3(const AmfValue& value) {
     amf::ByteWriter out;
@@ -16,12 +31,14 @@ QByteArray AmfCodec::encodeAmf3(const AmfValue& value) {
     return out.take();
 }
 
-AmfDecoded<AmfValue> AmfCodec::decodeAmf3(QByteArrayView bytes) {
+AmfDecoded<AmfValue> AmfCodec::decodeAmf3(QByteArrayView bytes, std::uint64_t maxValues) {
     amf::ByteReader in(bytes);
     amf::Amf3Reader reader(in);
     AmfDecoded<AmfValue> result;
     if (reader.read(result.value) && in.remaining() > 0)
         in.fail(QStringLiteral("%1 bytes after the value").arg(in.remaining()));
+    QString error;
+    if (!in.failed() && !expansionFor(bytes, maxValues).add(result.value, error)) in.fail(error);
     if (in.failed()) result = {AmfValue(), in.error()};
     return result;
 }
@@ -53,7 +70,7 @@ QByteArray AmfCodec::encodePacket(const AmfPacket& packet) {
     return out.take();
 }
 
-AmfDecoded<AmfPacket> AmfCodec::decodePacket(QByteArrayView bytes) {
+AmfDecoded<AmfPacket> AmfCodec::decodePacket(QByteArrayView bytes, std::uint64_t maxValues) {
     amf::ByteReader in(bytes);
     amf::Amf0Reader reader(in);
     AmfDecoded<AmfPacket> result;
@@ -82,6 +99,12 @@ AmfDecoded<AmfPacket> AmfCodec::decodePacket(QByteArrayView bytes) {
             in.readU32(length) && reader.read(message.body))
             packet.messages.push_back(std::move(message));
     }
+    amf::AmfExpansion expansion = expansionFor(bytes, maxValues);
+    QString error;
+    for (const auto& header : packet.headers)
+        if (!in.failed() && !expansion.add(header.value, error)) in.fail(error);
+    for (const auto& message : packet.messages)
+        if (!in.failed() && !expansion.add(message.body, error)) in.fail(error);
     if (in.failed()) result = {AmfPacket(), in.error()};
     return result;
 }

@@ -18,7 +18,7 @@ void HttpDownload::start() {
     if (_running) return;
     _running = true;
     _written = 0;
-    log(QStringLiteral("download %1").arg(_url.toDisplayString(QUrl::RemoveUserInfo)));
+    logDetail(QStringLiteral("download %1").arg(_url.toDisplayString(QUrl::RemoveUserInfo)));
     const QString scheme = _url.scheme().toLower();
     if (!_url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         failLater(QStringLiteral("not an http or https address"));

@@ -24,7 +24,7 @@ QString faultTextOf(const AmfValue& body) {
 RemoteCall::RemoteCall(const QUrl& gateway, const QString& operation, const AmfValue& argument)
     : _operation(operation) {
     // Only the address and the operation are logged: argument records carry passwords.
-    log(QStringLiteral("remoting %1 %2").arg(gateway.toDisplayString(QUrl::RemoveUserInfo), operation));
+    logDetail(QStringLiteral("remoting %1 %2").arg(gateway.toDisplayString(QUrl::RemoveUserInfo), operation));
     if (NetworkState::isForcedOffline()) {
         failLater(QStringLiteral("the network is off"));
         return;

@@ -20,6 +20,7 @@ Database::Database(const QString& path, Mode mode) {
 }
 
 Database::~Database() {
+    _statements.clear();  // finalised before the connection closes
     sqlite3_close(_db);
 }
 
@@ -37,33 +38,29 @@ QueryResult Database::run(const QString& sql, const QVariantList& values) {
         result.error = _openError;
         return result;
     }
-    Statement statement(_db, sql);
-    if (!statement.isValid()) {
-        result.error = errorText();
-        return result;
-    }
-    // One statement per call: anything after it would run unseen.
-    if (!statement.tail().trimmed().isEmpty()) {
-        result.error = QStringLiteral("more than one statement");
-        return result;
-    }
-    if (statement.parameterCount() != values.size()) {
+    Statement* statement = prepared(sql, &result.error);
+    if (!statement) return result;
+    if (statement->parameterCount() != values.size()) {
         result.error = QStringLiteral("statement takes %1 values, %2 given")
-                           .arg(statement.parameterCount())
+                           .arg(statement->parameterCount())
                            .arg(values.size());
         return result;
     }
+    struct Reset {
+        Statement* s;
+        ~Reset() { s->reset(); }
+    } reset{statement};
     for (int i = 0; i < values.size(); ++i) {
-        if (!statement.bind(i + 1, values[i])) {
+        if (!statement->bind(i + 1, values[i])) {
             result.error = errorText();
             return result;
         }
     }
-    const int columns = statement.columnCount();
+    const int columns = statement->columnCount();
     QStringList names;
-    for (int c = 0; c < columns; ++c) names << statement.columnName(c);
+    for (int c = 0; c < columns; ++c) names << statement->columnName(c);
     for (;;) {
-        Statement::Step step = statement.step();
+        Statement::Step step = statement->step();
         if (step == Statement::Step::Done) break;
         if (step == Statement::Step::Error) {
             result.error = errorText();
@@ -71,13 +68,31 @@ QueryResult Database::run(const QString& sql, const QVariantList& values) {
             return result;
         }
         QVariantMap row;
-        for (int c = 0; c < columns; ++c) row.insert(names[c], statement.column(c));
+        for (int c = 0; c < columns; ++c) row.insert(names[c], statement->column(c));
         result.rows.append(row);
     }
     result.ok = true;
     result.lastInsertId = sqlite3_last_insert_rowid(_db);
     result.changes = sqlite3_changes(_db);
     return result;
+}
+
+Statement* Database::prepared(const QString& sql, QString* error) {
+    if (auto found = _statements.constFind(sql); found != _statements.constEnd()) return found->get();
+    auto statement = std::make_shared<Statement>(_db, sql);
+    if (!statement->isValid()) {
+        *error = errorText();
+        return nullptr;
+    }
+    // One statement per call: anything after it would run unseen.
+    if (!statement->tail().trimmed().isEmpty()) {
+        *error = QStringLiteral("more than one statement");
+        return nullptr;
+    }
+    // Flows run a handful of texts; a connection that sees many distinct ones starts afresh.
+    constexpr qsizetype kKeptStatements = 64;
+    if (_statements.size() >= kKeptStatements) _statements.clear();
+    return _statements.insert(sql, std::move(statement))->get();
 }
 
 QueryResult Database::runScript(const QString& script) {

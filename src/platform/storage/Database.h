@@ -6,8 +6,14 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <cstdint>
+#include <memory>
+#include <QHash>
 
 struct sqlite3;
+
+namespace platform {
+class Statement;
+}
 
 namespace platform {
 
@@ -34,6 +40,7 @@ public:
     QString openError() const { return _openError; }
 
     // Prepares the one statement of sql, binds values to its "?" parameters in order, steps it to the end.
+    // The connection keeps its compiled statements, so a flow that runs one text many times compiles it once.
     QueryResult run(const QString& sql, const QVariantList& values = {});
     // Runs a script of several statements that take no values (schemas, fixtures).
     QueryResult runScript(const QString& script);
@@ -43,9 +50,11 @@ public:
 
 private:
     QString errorText() const;
+    Statement* prepared(const QString& sql, QString* error);
 
     sqlite3* _db = nullptr;
     QString _openError;
+    QHash<QString, std::shared_ptr<Statement>> _statements;
 };
 
 }  // namespace platform

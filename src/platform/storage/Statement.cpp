@@ -81,6 +81,11 @@ Statement::Step Statement::step() {
     }
 }
 
+void Statement::reset() {
+    sqlite3_reset(_stmt);
+    sqlite3_clear_bindings(_stmt);
+}
+
 int Statement::columnCount() const {
     return sqlite3_column_count(_stmt);
 }

@@ -24,6 +24,8 @@ public:
 
     enum class Step { Row, Done, Error };
     Step step();
+    // Ready to run again with new values, keeping the compiled statement.
+    void reset();
     int columnCount() const;
     QString columnName(int index) const;
     QVariant column(int index) const;

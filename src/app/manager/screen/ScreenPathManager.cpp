@@ -10,7 +10,7 @@ void ScreenPathManager::creatScreenQueue(const QString& screenId) {
         _queue.append(screenId);
     else
         _queue.erase(_queue.begin() + at + 1, _queue.end());
-    debug("screen queue: " + _queue.join(","));
+    trace("screen queue: " + _queue.join(","));
 }
 
 QString ScreenPathManager::backScreenQueueName(const QString& screenId) const {

@@ -206,26 +206,31 @@ void PracticeItem::onUserTouch(platform::TouchEvent& event) {
     StateManager::isPracticeEnabled = true;
 }
 
-void PracticeItem::playOriginalSound() {
+bool PracticeItem::playOriginalSound() {
     QuestionManager::currentSoundPosition = 0;
     _originalButton->showPause();
     _originalButton->showProAnimation(true, false);
     setIsFocused(true);
     const std::optional<QString> path = QuestionData::getContentPath(StateManager::unitId, _sentence.mp3);
-    if (!path) return;
-    Speech::PlayAudio(*path);
     // The engine does not report the end of a playback: the sound's own length times it.
-    const std::int64_t length = platform::AudioDecoder::mp3LengthMs(*path);
+    const std::int64_t length = path ? platform::AudioDecoder::mp3LengthMs(*path) : -1;
     if (length < 0) {
-        debug("PracticeItem: cannot learn the length of " + *path);
-        return;
+        // Without a length no completion would come and the card would hold its pause face for good.
+        debug("PracticeItem: cannot play the sound of sentence " + _sentence.id + "; it ends at once");
+        _originalStatus = 0;
+        stopOriginalSound();
+        _originalButton->showPlay();
+        StateManager::isPracticeEnabled = true;
+        return false;
     }
+    Speech::PlayAudio(*path);
     _soundLength = length;
     _originalButton->progress(static_cast<double>(length));
     platform::WeakRef<PracticeItem> self(this);
     PracticeScreen::timeoutId().start(length, [self] {
         if (PracticeItem* card = self.get()) card->onOriginalSoundComplete();
     });
+    return true;
 }
 
 void PracticeItem::onOriginalSoundComplete() {
@@ -273,7 +278,8 @@ void PracticeItem::playUserSound() {
     const QString path = recordPath();
     const std::optional<QByteArray> bytes = platform::Storage::readAll(path);
     if (!bytes) {
-        debug("PracticeItem: cannot read the recording " + path);
+        debug("PracticeItem: cannot read the recording " + path + "; it ends at once");
+        onUserSoundComplete();
         return;
     }
     // 16 kHz, 16-bit mono: 32 bytes a millisecond, the header counted in.

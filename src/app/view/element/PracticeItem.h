@@ -45,7 +45,10 @@ public:
     double textHeight() const { return _textHeight; }
 
     // Plays the original sound; a play started here leaves the card's original-sound status alone.
-    void playOriginalSound();
+    // A sound that cannot be played ends at once, with the lock freed: false.
+    bool playOriginalSound();
+    // A recording of this card still waits for its final result.
+    bool isRecordingWaiting() const { return _recording.isWaiting(); }
     void stopOriginalSound();
     // Back to rest: every status 0, faces and rings reset, the engine's recording and playback ended.
     // A recording's poll goes on.

@@ -69,6 +69,9 @@ private:
     double _thickness;
 };
 
+// The control whose recording the engine is making or scoring: one at a time.
+platform::WeakRef<QuestionTypeExtend> g_recorder;
+
 bool writtenTest() {
     return !QuestionManager::list.isEmpty() && QuestionManager::list.first()->questionTypeId < 2000;
 }
@@ -316,6 +319,8 @@ void QuestionTypeExtend::disableRecord() {
 }
 
 void QuestionTypeExtend::startRecording(bool showAnswer) {
+    if (QuestionTypeExtend* earlier = g_recorder.get(); earlier && earlier != this) earlier->abandonRecording();
+    g_recorder = platform::WeakRef<QuestionTypeExtend>(this);
     StateManager::isPracticeEnabled = false;
     QuestionManager::currentSoundPosition = 0;
     if (_recordBtn) _recordBtn->setTouchable(false);
@@ -340,6 +345,19 @@ void QuestionTypeExtend::onTimeout() {
     _recordStatus = RECORD_STOPED;
     if (_recordBtn) _recordBtn->setTouchable(!_recordDisabled);
     Speech::EndRecord();
+}
+
+bool QuestionTypeExtend::abandonRecording() {
+    if (!_recording.isWaiting()) return false;
+    _recording.stop();
+    Speech::EndRecord();
+    _recordStatus = RECORD_STOPED;
+    if (_recordBtn) {
+        _recordBtn->showFinish();
+        _recordBtn->setTouchable(!_recordDisabled);
+    }
+    StateManager::isPracticeEnabled = true;
+    return true;
 }
 
 void QuestionTypeExtend::onRecordScoring() {

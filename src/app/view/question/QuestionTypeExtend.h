@@ -126,6 +126,10 @@ public:
     // Ends the recording: status 0, the record button takes touches again, EndRecord. The scoring
     // poll goes on and the lock stays taken until the final result.
     void onTimeout();
+    // Ends a recording under way or still being scored without taking its result (the page is left,
+    // the player closes, another recording starts): the engine's next result is not this one's. The
+    // record button goes back to idle and the lock is freed. False when there was none.
+    bool abandonRecording();
     // "originalSoundComplete": hides the ring of the original-sound button of the page it names.
     void onOriginalSoundComplete(const BusEvent& event);
 

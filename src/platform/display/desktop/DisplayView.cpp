@@ -2,9 +2,12 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <algorithm>
 
 #include "platform/display/Stage.h"
+#include "platform/log/Log.h"
+#include "platform/net/NetworkState.h"
 
 namespace platform {
 
@@ -18,6 +21,29 @@ DisplayView::DisplayView(Stage& stage, QWidget* parent)
     setBackgroundBrush(Qt::black);
     QSize size = stage.deviceSize();
     resize(size);
+    showTitle();
+}
+
+void DisplayView::setTitle(const QString& title) {
+    _title = title;
+    showTitle();
+}
+
+void DisplayView::showTitle() {
+    const bool off = NetworkState::isForcedOffline();
+    setWindowTitle(_title + (off ? QStringLiteral("  [network off: F9]") : QStringLiteral("  [network on: F9]")));
+}
+
+QImage DisplayView::deviceShot() const {
+    QImage shot = _stage.render();
+    QPainter painter(&shot);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (QWidget* child : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect port = child->property(kDevicePortProperty).toRect();
+        if (port.isEmpty() || !child->isVisible()) continue;
+        painter.drawPixmap(port, child->grab());
+    }
+    return shot;
 }
 
 void DisplayView::resizeEvent(QResizeEvent* event) {
@@ -54,6 +80,13 @@ void DisplayView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DisplayView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F9) {
+        const bool off = !NetworkState::isForcedOffline();
+        NetworkState::setForcedOffline(off);
+        log(off ? QStringLiteral("network switched off") : QStringLiteral("network switched on"));
+        showTitle();
+        return;
+    }
     if (_keyHandler) _keyHandler(event->key());
     QGraphicsView::keyPressEvent(event);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QGraphicsView>
+#include <QImage>
+#include <QString>
 #include <functional>
 
 namespace platform {
@@ -8,13 +10,21 @@ namespace platform {
 class Stage;
 
 // The simulator's window onto a stage: the stage scaled to fit, the mouse as the one finger
-// (press, move while pressed, release), and key presses reported to a handler.
+// (press, move while pressed, release), and key presses reported to a handler. F9 is the network
+// switch; the window title tells whether the network is on.
 class DisplayView final : public QGraphicsView {
 public:
     explicit DisplayView(Stage& stage, QWidget* parent = nullptr);
 
     // Called with the Qt key code of every key press, before an embedded text field sees it.
     void setKeyHandler(std::function<void(int key)> handler) { _keyHandler = std::move(handler); }
+    // The window title, followed by the network switch's state.
+    void setTitle(const QString& title);
+
+    // The device's screen as its pixels, whatever the window's size: the stage and the native
+    // views over it (widgets on the viewport with a "devicePort" property, a QRect in pixels).
+    QImage deviceShot() const;
+    static constexpr const char* kDevicePortProperty = "devicePort";
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -26,8 +36,11 @@ protected:
 private:
     QPointF stagePoint(const QMouseEvent* event) const;
 
+    void showTitle();
+
     Stage& _stage;
     std::function<void(int)> _keyHandler;
+    QString _title;
     bool _pressed = false;
 };
 

@@ -80,13 +80,20 @@ void QuestionType1007::onImageTouchHandler(platform::TouchEvent& event) {
 }
 
 void QuestionType1007::checkAnswer() {
+    // Read as the scoring reads them: the shown letter and the key in upper case.
+    const QString key = QuestionManager::trim(_data->answer).toUpper();
     for (int i = 0; i < _distracters.size(); ++i)
         if (auto* each = button(QuestionManager::NumtoLetter(i + 1)))
-            each->showOptionButton(_distracters.at(i) == _data->answer ? EnumOptionButtonType::CORRECT
+            each->showOptionButton(_distracters.at(i).toUpper() == key ? EnumOptionButtonType::CORRECT
                                                                        : EnumOptionButtonType::UNSELECTED);
-    const int chosen = QuestionManager::LettertoNum(_savedPlace) - 1;
-    if (chosen >= 0 && chosen < _distracters.size() && _distracters.at(chosen) != _data->answer)
-        if (auto* wrong = button(_savedPlace)) wrong->showOptionButton(EnumOptionButtonType::WRONG);
+    // The answer as it stands now, given on this page or restored; it names a place only among the
+    // letters it was given.
+    const QString answer = _data->userAnswer;
+    const QString place = answer.section('|', 0, 0);
+    const int chosen = QuestionManager::LettertoNum(place) - 1;
+    if (answer.section('|', 1) == _distracters.join(',') && chosen >= 0 && chosen < _distracters.size() &&
+        _distracters.at(chosen).toUpper() != key)
+        if (auto* wrong = button(place)) wrong->showOptionButton(EnumOptionButtonType::WRONG);
     removeAllEvents();
 }
 

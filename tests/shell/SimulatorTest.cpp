@@ -1,0 +1,68 @@
+// The simulator program as run.sh starts it: its screenshot holds the device's pixels whatever
+// the window's size on the desktop, and its console stays quiet unless asked.
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the simulator headless until it quits after its screenshot; false when it did not.
+bool runSimulator(QProcess& app, const QStringList& arguments) {
+    // The offscreen screen is smaller than the profiles, so the window is shrunk to fit.
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("ORVANE_GATEWAY", "http://127.0.0.1:1");
+    app.setProcessEnvironment(environment);
+    app.start(QStringLiteral(ORVANE_APP_PATH), arguments);
+    return app.waitForFinished(30000) && app.exitCode() == 0;
+}
+
+struct ProfileCase {
+    const char* device;  // --device, or none for the default profile
+    QSize pixels;
+};
+
+class SimulatorScreenshotTest : public ::testing::TestWithParam<ProfileCase> {};
+
+TEST_P(SimulatorScreenshotTest, HasTheDeviceProfilesSize) {
+    QTemporaryDir dir;
+    const QString shot = dir.filePath("shot.png");
+    QStringList arguments{"--root", dir.filePath("device"), "--screenshot", shot, "--after", "300"};
+    if (*GetParam().device) arguments << "--device" << GetParam().device;
+    QProcess app;
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ASSERT_TRUE(runSimulator(app, arguments));
+    const QImage image(shot);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SimulatorScreenshotTest,
+                         ::testing::Values(ProfileCase{"", QSize(720, 1280)},
+                                           ProfileCase{"1080x1920", QSize(1080, 1920)},
+                                           ProfileCase{"480x800", QSize(480, 800)}));
+
+TEST(SimulatorLogTest, StatementsGoToTheLogFileAndToTheConsoleOnlyWhenVerbose) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "verbose" : "quiet");
+        QTemporaryDir dir;
+        QStringList arguments{"--root",  dir.filePath("device"), "--screenshot", dir.filePath("shot.png"),
+                              "--after", "300",                  "--log",        dir.filePath("orvane.log")};
+        if (verbose) arguments << "--verbose";
+        QProcess app;
+        ASSERT_TRUE(runSimulator(app, arguments));
+        const QString console = QString::fromUtf8(app.readAllStandardError());
+        QFile file(dir.filePath("orvane.log"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString logged = QString::fromUtf8(file.readAll());
+        // The first launch reads the student table; the screen change is a notable event.
+        EXPECT_TRUE(logged.contains("SELECT COUNT(*) AS count FROM student")) << logged.toStdString();
+        EXPECT_TRUE(console.contains("gotoScreen:loginScreen")) << console.toStdString();
+        EXPECT_EQ(console.contains("SELECT"), verbose) << console.toStdString();
+    }
+}
+
+}  // namespace
