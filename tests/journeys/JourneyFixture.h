@@ -24,6 +24,7 @@
 #include "platform/ui/ScrollContainer.h"
 #include "platform/ui/TextInput.h"
 
+#include "controller/PopupController.h"
 #include "core/Vistor.h"
 #include "event/PracticeEvent.h"
 #include "events/Messager.h"
@@ -207,6 +208,51 @@ protected:
         step(100);
         ASSERT_EQ(topPopup(), QStringLiteral("数据同步成功！")) << _log.join('\n').toStdString();
         tapPopupButton(QStringLiteral("确定"));
+    }
+
+    // On the unit list: the first unit's offer, its download and its test list.
+    void downloadFirstUnit() {
+        tap(QStringLiteral("unitNameItem_0"));
+        ASSERT_EQ(topPopup(), QStringLiteral("新内容需要下载，建议使用WIFI下载！"));
+        tapPopupButton(QStringLiteral("下载"), 0);
+        ASSERT_TRUE(pumpUntil([] { return !app::PopupManager::controller()->isDownloading(); }));
+        step();
+        ASSERT_EQ(topPopup(), QStringLiteral("下载完成！"));
+        tapPopupButton(QStringLiteral("确定"));
+        openFirstUnit();
+    }
+    void openFirstUnit() {
+        if (!_app->find(QStringLiteral("unitCourseItem"))) tap(QStringLiteral("unitNameItem_0"));
+        ASSERT_NE(_app->find(QStringLiteral("unitCourseItem")), nullptr);
+    }
+
+    // On the course list: a whole pass of the course card, every sentence read, to the result board and
+    // back to the course list.
+    void readCourse(int card) {
+        tap("courseItem_" + QString::number(card));
+        ASSERT_EQ(screen(), app::ScreenManager::PRACTICE_SCREEN);
+        for (int i = 0;; ++i) {
+            platform::DisplayObject* item = _app->find("practiceItem_" + QString::number(i));
+            if (!item) break;
+            const int before = _readings;
+            tapObject(testing_support::AppHarness::find(item, QStringLiteral("practiceItem_record")));
+            awaitReading(before);
+        }
+        step(2000);  // the pass is written, then the board opens
+        ASSERT_EQ(screen(), app::ScreenManager::RESULT_SCREEN);
+        EXPECT_TRUE(_app->showsText(QStringLiteral("个人最高")));
+        tapText(QStringLiteral("继续Kelvara"), 1000);
+        ASSERT_EQ(screen(), app::ScreenManager::COURSE_SCREEN);
+    }
+
+    // From any tab screen: "更多", "退出登录" and its "确定".
+    void logOut() {
+        tapText(QStringLiteral("更多"));
+        ASSERT_EQ(screen(), app::ScreenManager::SETTING_SCREEN);
+        tap(QStringLiteral("settingRow_10"));
+        ASSERT_EQ(topPopup(), QStringLiteral("确定退出当前账号吗？"));
+        tapPopupButton(QStringLiteral("确定"));
+        ASSERT_EQ(screen(), app::ScreenManager::LOGIN_SCREEN);
     }
 
     // What the gateway holds of a member's practice: the download answer for a device that has none.

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "JourneyFixture.h"
-#include "controller/PopupController.h"
 #include "view/QuestionScreen.h"
 #include "view/question/QuestionTypeExtend.h"
 #include "view/element/UnitTestItem.h"
@@ -35,10 +34,6 @@ protected:
         ASSERT_EQ(topPopup(), QStringLiteral("确定要退出练习吗？"));
         tapPopupButton(QStringLiteral("确定"));
         ASSERT_EQ(screen(), ScreenManager::UNIT_SCREEN);
-    }
-    void openUnitList() {
-        if (!_app->find(kWritten)) tap(QStringLiteral("unitNameItem_0"));
-        ASSERT_NE(_app->find(kWritten), nullptr);
     }
     // Records on the shown spoken page and waits for its score.
     void readAloud() {
@@ -89,20 +84,7 @@ protected:
     void sentencePractice() {
         tap(QStringLiteral("unitCourseItem"), 1000);
         ASSERT_EQ(screen(), ScreenManager::COURSE_SCREEN);
-        tap(QStringLiteral("courseItem_0"));
-        ASSERT_EQ(screen(), ScreenManager::PRACTICE_SCREEN);
-        for (int i = 0; i < 4; ++i) {
-            platform::DisplayObject* card = _app->find("practiceItem_" + QString::number(i));
-            ASSERT_NE(card, nullptr) << i;
-            const int before = _readings;
-            tapObject(_app->find(card, QStringLiteral("practiceItem_record")));
-            awaitReading(before);
-        }
-        step(2000);  // the pass is written, then the board opens
-        ASSERT_EQ(screen(), ScreenManager::RESULT_SCREEN);
-        EXPECT_TRUE(_app->showsText(QStringLiteral("个人最高")));
-        tapText(QStringLiteral("继续Kelvara"), 1000);
-        ASSERT_EQ(screen(), ScreenManager::COURSE_SCREEN);
+        readCourse(0);
         synchronise(QStringLiteral("courseScreen_sync"));
         tap(QStringLiteral("courseScreen_back"));
         ASSERT_EQ(screen(), ScreenManager::UNIT_SCREEN);
@@ -201,15 +183,7 @@ TEST_F(PupilJourneyTest, EveryScreenIsReachedByTapsFromLaunchAndALoginFindsItAll
     tap(QStringLiteral("bookCover_0"), 600);
     ASSERT_EQ(screen(), ScreenManager::UNIT_SCREEN);
 
-    tap(QStringLiteral("unitNameItem_0"));
-    ASSERT_EQ(topPopup(), QStringLiteral("新内容需要下载，建议使用WIFI下载！"));
-    tapPopupButton(QStringLiteral("下载"), 0);
-    ASSERT_TRUE(pumpUntil([] { return !app::PopupManager::controller()->isDownloading(); }));
-    step();
-    ASSERT_EQ(topPopup(), QStringLiteral("下载完成！"));
-    tapPopupButton(QStringLiteral("确定"));
-    openUnitList();
-    EXPECT_NE(_app->find(QStringLiteral("unitCourseItem")), nullptr);
+    ASSERT_NO_FATAL_FAILURE(downloadFirstUnit());
     _app->saveScreenshot("journey_test_list");
 
     ASSERT_NO_FATAL_FAILURE(writtenTestToTheScorePageThenReviewAndRedo());
@@ -221,7 +195,7 @@ TEST_F(PupilJourneyTest, EveryScreenIsReachedByTapsFromLaunchAndALoginFindsItAll
     logIn(QStringLiteral("student02"), QStringLiteral("orvane02"));
     ASSERT_EQ(screen(), ScreenManager::UNIT_SCREEN);  // the book as it was left
     EXPECT_TRUE(_app->showsText(QStringLiteral("一年级上册")));
-    openUnitList();
+    openFirstUnit();
     EXPECT_TRUE(hasBadge(kSpoken));
 
     QStringList unreached;

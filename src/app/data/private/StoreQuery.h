@@ -2,10 +2,12 @@
 
 #include <QString>
 #include <QVariantList>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
 #include "manager/DataManager.h"
+#include "manager/StateManager.h"
 
 namespace app::store {
 
@@ -48,6 +50,24 @@ inline SqlStatement where(SqlStatement statement, const QString& condition, cons
 
 inline QString unsentRows(const QString& table) {
     return "SELECT * FROM " + table + " WHERE syncTime = 0 OR createTime > syncTime";
+}
+
+// Practice logs belong to a pupil: every read and write of them is the signed-in pupil's, the
+// placeholder student's (0) while nobody is.
+inline int pupilId() {
+    return std::max(StateManager::studentId, 0);
+}
+inline QVariant pupil() {
+    return pupilId();
+}
+template <class Log>
+Log ownLog(Log log) {
+    log.studentId = pupilId();
+    return log;
+}
+inline std::optional<Rows> unsentLogRows(const QString& table) {
+    return rows("SELECT * FROM " + table + " WHERE studentId = ? AND (syncTime = 0 OR createTime > syncTime)",
+                {pupil()});
 }
 
 }  // namespace app::store
