@@ -1,5 +1,6 @@
 // Two pupils on one device: neither ever sees, nor sends, nor receives the other's practice.
 #include "JourneyFixture.h"
+#include "controller/Synchronization.h"
 
 using app::ScreenManager;
 using app::StateManager;
@@ -102,4 +103,42 @@ TEST_F(TwoPupilTest, EachPupilsPracticeStaysTheirsOnTheDeviceAndOnTheServer) {
     EXPECT_EQ(rows("SELECT studentId FROM sentence_log WHERE sentenceId = 9001").value(0).value("studentId").toInt(),
               a);
     EXPECT_EQ(rows("SELECT * FROM sentence_log WHERE sentenceId = ?", {kSentence}).size(), 2);
+}
+
+// The history has no sync control of its own; a synchronisation spinning its header's holder, the one
+// object that a synchronisation started there spins, rebuilds the page with what it brought.
+TEST_F(JourneyTest, ASynchronisationStartedOnTheHistoryRebuildsItWithTheServersDays) {
+    logIn(QStringLiteral("student02"), QStringLiteral("orvane02"));
+    tap(QStringLiteral("bookCover_5"), 600);  // 三年级下册, the book of the account's server rows
+    ASSERT_EQ(screen(), ScreenManager::UNIT_SCREEN);
+    tapText(QStringLiteral("更多"));
+    tap(QStringLiteral("settingRow_9"));
+    ASSERT_EQ(screen(), ScreenManager::HOME_SCREEN);
+    EXPECT_NE(_app->find(QStringLiteral("homeScreen_empty")), nullptr);
+
+    app::Synchronization::start(_app->find(QStringLiteral("userHeader_syncHolder")));
+    step(5000);
+    step(100);
+    ASSERT_EQ(topPopup(), QStringLiteral("数据同步成功！"));
+    tapPopupButton(QStringLiteral("确定"));
+    EXPECT_EQ(screen(), ScreenManager::HOME_SCREEN);
+    EXPECT_EQ(_app->find(QStringLiteral("homeScreen_empty")), nullptr);
+    EXPECT_NE(_app->find(QStringLiteral("homeItem_0")), nullptr);
+    EXPECT_EQ(_app->find(QStringLiteral("homeItem_1")), nullptr);
+    EXPECT_TRUE(_app->showsText(QStringLiteral("老师评语:Good!")));
+    EXPECT_EQ(app::Synchronization::runningCount(), 0);
+}
+
+TEST_F(JourneyTest, ALogoutOutlivesARestartAndTheNextLoginFindsTheBook) {
+    logIn(QStringLiteral("student02"), QStringLiteral("orvane02"));
+    tap(QStringLiteral("bookCover_0"), 600);
+    ASSERT_NO_FATAL_FAILURE(logOut());
+    launch();
+    EXPECT_EQ(screen(), ScreenManager::LOGIN_SCREEN);
+    EXPECT_EQ(StateManager::studentId, 0);
+    EXPECT_FALSE(StateManager::hasSchool());
+    logIn(QStringLiteral("student02"), QStringLiteral("orvane02"));
+    EXPECT_EQ(screen(), ScreenManager::UNIT_SCREEN);
+    launch();
+    EXPECT_EQ(screen(), ScreenManager::UNIT_SCREEN);  // signed in across a restart
 }
