@@ -4,6 +4,8 @@
 #include <QThread>
 #include <functional>
 
+#include "platform/work/BackgroundTask.h"
+
 #include "manager/ServiceManager.h"
 
 namespace testing_support {
@@ -18,9 +20,11 @@ inline bool pumpUntil(const std::function<bool()>& done, int rounds = 5000) {
     return done();
 }
 
-// Lets every remote call sent so far be answered.
+// Lets every remote call sent so far be answered, and the work its answer started end.
 inline bool settleCalls() {
-    return pumpUntil([] { return app::ServiceManager::openCallCount() == 0; });
+    return pumpUntil([] {
+        return app::ServiceManager::openCallCount() == 0 && platform::BackgroundTask::pendingCount() == 0;
+    });
 }
 
 }  // namespace testing_support

@@ -15,8 +15,9 @@ std::int64_t CourseLogData::addCourseLog(const CourseLog& log) {
 }
 
 int CourseLogData::updateCourseLog(const CourseLog& log) {
-    return store::changedRows(store::where(DataManager::getUpdateSql(store::ownLog(log)),
-                                           "studentId = ? AND courseId = ?", {store::pupil(), log.courseId}));
+    return store::changedRows(
+        store::where(store::practised(DataManager::getUpdateSql(store::ownLog(log)), log),
+                     "studentId = ? AND courseId = ?", {store::pupil(), log.courseId}));
 }
 
 std::optional<Rows> CourseLogData::getCourseLogList(int unitId) {

@@ -57,7 +57,8 @@ std::int64_t CourseLogDayData::addCourseLogDay(const CourseLogDay& given) {
             {store::pupil(), log.courseId, wide(start), wide(end)});
         if (existing) {
             const qlonglong rowid = existing->value("rowid").toLongLong();
-            if (store::changedRows(store::where(DataManager::getUpdateSql(log), "rowid = ?", {rowid})) < 0)
+            if (store::changedRows(store::where(store::practised(DataManager::getUpdateSql(log), log),
+                                                "rowid = ?", {rowid})) < 0)
                 return -1;
             return rowid;
         }
@@ -67,7 +68,7 @@ std::int64_t CourseLogDayData::addCourseLogDay(const CourseLogDay& given) {
 
 void CourseLogDayData::updateCourseLogDay(const CourseLogDay& log) {
     const auto [start, end] = dayWindow(getTimestamp());
-    store::changedRows(store::where(DataManager::getUpdateSql(store::ownLog(log)),
+    store::changedRows(store::where(store::practised(DataManager::getUpdateSql(store::ownLog(log)), log),
                                     "studentId = ? AND courseId = ? AND createTime BETWEEN ? AND ?",
                                     {store::pupil(), log.courseId, wide(start), wide(end)}));
 }
@@ -82,11 +83,15 @@ void CourseLogDayData::updateCourseLogDaySyncTime(const CourseLogDay& log) {
 }
 
 void CourseLogDayData::updateCourseLogDayRemark(const CourseLogDay& log) {
+    store::changedRows(remarkSql(log));
+}
+
+SqlStatement CourseLogDayData::remarkSql(const CourseLogDay& log) {
     const auto [start, end] = dayWindow(log.createTime);
-    store::changedRows(
-        {"UPDATE course_log_day SET remark = ? WHERE studentId = ? AND courseId = ? AND createTime BETWEEN ? "
-         "AND ?",
-         {log.remark, store::pupil(), log.courseId, wide(start), wide(end)}});
+    return {
+        "UPDATE course_log_day SET remark = ? WHERE studentId = ? AND courseId = ? AND createTime BETWEEN ? "
+        "AND ?",
+        {log.remark, store::pupil(), log.courseId, wide(start), wide(end)}};
 }
 
 std::optional<Rows> CourseLogDayData::getCourseLogDayDate(int bookId) {

@@ -15,9 +15,9 @@ std::int64_t SentenceLogData::addSentenceLog(const SentenceLog& log) {
 }
 
 int SentenceLogData::updateSentenceLog(const SentenceLog& log) {
-    return store::changedRows(store::where(DataManager::getUpdateSql(store::ownLog(log)),
-                                           "studentId = ? AND sentenceId = ?",
-                                           {store::pupil(), log.sentenceId}));
+    return store::changedRows(
+        store::where(store::practised(DataManager::getUpdateSql(store::ownLog(log)), log),
+                     "studentId = ? AND sentenceId = ?", {store::pupil(), log.sentenceId}));
 }
 
 std::optional<Rows> SentenceLogData::getSentenceLogList(int courseId) {

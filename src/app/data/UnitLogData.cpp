@@ -19,8 +19,9 @@ std::int64_t UnitLogData::addUnitLog(const UnitLog& log) {
 }
 
 int UnitLogData::updateUnitLog(const UnitLog& log) {
-    return store::changedRows(store::where(DataManager::getUpdateSql(store::ownLog(log)),
-                                           "studentId = ? AND unitId = ?", {store::pupil(), log.unitId}));
+    return store::changedRows(
+        store::where(store::practised(DataManager::getUpdateSql(store::ownLog(log)), log),
+                     "studentId = ? AND unitId = ?", {store::pupil(), log.unitId}));
 }
 
 std::optional<Rows> UnitLogData::getUnitLogListSync() {

@@ -41,6 +41,19 @@ inline int changedRows(const SqlStatement& statement) {
     return result.ok ? result.rowsAffected : -1;
 }
 
+// A log record's change as practice writes it: when the device's clock is behind the server's
+// stamp, the new createTime would not pass syncTime and the change would never count as unsent.
+// The stamp then moves just below the change, so createTime keeps the device's time. A record that
+// sets syncTime itself is written as it is.
+template <class LogRecord>
+SqlStatement practised(SqlStatement update, const LogRecord& log) {
+    if (DataManager::isUnset(log.createTime) || !DataManager::isUnset(log.syncTime)) return update;
+    update.text += QStringLiteral(", syncTime = CASE WHEN syncTime >= ? THEN ? - 1 ELSE syncTime END");
+    const QVariant time = QVariant::fromValue<qlonglong>(log.createTime);
+    update.values << time << time;
+    return update;
+}
+
 // Appends a condition with its values to a built UPDATE.
 inline SqlStatement where(SqlStatement statement, const QString& condition, const QVariantList& values) {
     statement.text += " WHERE " + condition;
@@ -65,9 +78,14 @@ Log ownLog(Log log) {
     log.studentId = pupilId();
     return log;
 }
+// A pupil's unsent rows of a log, for a flow that holds its own connection and pupil id.
+inline SqlStatement unsentRowsOf(const QString& table, int studentId) {
+    return {"SELECT * FROM " + table + " WHERE studentId = ? AND (syncTime = 0 OR createTime > syncTime)",
+            {std::max(studentId, 0)}};
+}
 inline std::optional<Rows> unsentLogRows(const QString& table) {
-    return rows("SELECT * FROM " + table + " WHERE studentId = ? AND (syncTime = 0 OR createTime > syncTime)",
-                {pupil()});
+    const SqlStatement statement = unsentRowsOf(table, StateManager::studentId);
+    return rows(statement.text, statement.values);
 }
 
 }  // namespace app::store
