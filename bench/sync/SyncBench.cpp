@@ -59,29 +59,30 @@ bool fillLogs(int rows) {
     platform::Database db(DataManager::databasePath());
     if (!db.isOpen() || !db.runScript("BEGIN").ok) return false;
     const qint64 time = 1767225000;
+    const int pupil = StateManager::studentId;  // the rows are the signed-in pupil's
     for (int i = 0; i < rows; ++i) {
         const int kind = i % 20;
         bool ok = true;
         if (kind < 14) {
-            ok = db.run("INSERT INTO sentence_log (courseId, sentenceId, listen, record, score, createTime) "
-                        "VALUES (?, ?, 2, 1, ?, ?)",
-                        {i / 20, i, i % 101, time + i % 500})
+            ok = db.run("INSERT INTO sentence_log (studentId, courseId, sentenceId, listen, record, score, createTime) "
+                        "VALUES (?, ?, ?, 2, 1, ?, ?)",
+                        {pupil, i / 20, i, i % 101, time + i % 500})
                      .ok;
         } else if (kind < 17) {
-            ok = db.run("INSERT INTO course_log (curriculumId, bookId, unitId, courseId, progress, listen, "
-                        "record, score, bestScore, createTime) VALUES (12, 86, ?, ?, 40, 3, 2, 70, 80, ?)",
-                        {i / 100, i, time + i % 500})
+            ok = db.run("INSERT INTO course_log (studentId, curriculumId, bookId, unitId, courseId, progress, listen, "
+                        "record, score, bestScore, createTime) VALUES (?, 12, 86, ?, ?, 40, 3, 2, 70, 80, ?)",
+                        {pupil, i / 100, i, time + i % 500})
                      .ok;
         } else if (kind < 19) {
-            ok = db.run("INSERT INTO course_log_day (curriculumId, bookId, unitId, courseId, courseName, "
+            ok = db.run("INSERT INTO course_log_day (studentId, curriculumId, bookId, unitId, courseId, courseName, "
                         "coursePage, listen, record, score, createTime) "
-                        "VALUES (12, 86, ?, ?, 'Lesson', '3', 3, 2, 70, ?)",
-                        {i / 100, i, time + i % 500})
+                        "VALUES (?, 12, 86, ?, ?, 'Lesson', '3', 3, 2, 70, ?)",
+                        {pupil, i / 100, i, time + i % 500})
                      .ok;
         } else {
-            ok = db.run("INSERT INTO unit_log (curriculumId, bookId, unitId, progress, score, createTime) "
-                        "VALUES (12, 86, ?, 30, 70, ?)",
-                        {i, time + i % 500})
+            ok = db.run("INSERT INTO unit_log (studentId, curriculumId, bookId, unitId, progress, score, createTime) "
+                        "VALUES (?, 12, 86, ?, 30, 70, ?)",
+                        {pupil, i, time + i % 500})
                      .ok;
         }
         if (!ok) return false;

@@ -60,36 +60,42 @@ CREATE TABLE area (
 );
 CREATE INDEX area_parentId ON area (parentId, status);
 
--- The synchronisation matches rows by their key, so a key has one row: sentenceId, courseId, unitId.
+-- Every practice log row belongs to a pupil (studentId, the member id). The synchronisation matches a
+-- pupil's rows by their key, so a pupil has one row per key: sentenceId, courseId, unitId.
 CREATE TABLE sentence_log (
+    studentId INTEGER NOT NULL DEFAULT 0,
     courseId INTEGER,
-    sentenceId INTEGER UNIQUE,
+    sentenceId INTEGER,
     listen INTEGER DEFAULT 0,
     record INTEGER DEFAULT 0,
     score INTEGER DEFAULT 0,
     createTime INTEGER DEFAULT 0,
-    syncTime INTEGER DEFAULT 0
+    syncTime INTEGER DEFAULT 0,
+    UNIQUE (studentId, sentenceId)
 );
-CREATE INDEX sentence_log_courseId ON sentence_log (courseId);
+CREATE INDEX sentence_log_courseId ON sentence_log (studentId, courseId);
 
 CREATE TABLE course_log (
+    studentId INTEGER NOT NULL DEFAULT 0,
     curriculumId INTEGER,
     bookId INTEGER,
     unitId INTEGER,
-    courseId INTEGER UNIQUE,
+    courseId INTEGER,
     progress INTEGER DEFAULT 0,
     listen INTEGER DEFAULT 0,
     record INTEGER DEFAULT 0,
     score INTEGER DEFAULT 0,
     bestScore INTEGER DEFAULT 0,
     createTime INTEGER DEFAULT 0,
-    syncTime INTEGER DEFAULT 0
+    syncTime INTEGER DEFAULT 0,
+    UNIQUE (studentId, courseId)
 );
-CREATE INDEX course_log_unitId ON course_log (unitId);
+CREATE INDEX course_log_unitId ON course_log (studentId, unitId);
 
--- One row per course and local day of createTime. The local day depends on the device's time zone,
--- which an index cannot hold; the add operation keeps it to one row.
+-- One row per pupil, course and local day of createTime. The local day depends on the device's time
+-- zone, which an index cannot hold; the add operation keeps it to one row.
 CREATE TABLE course_log_day (
+    studentId INTEGER NOT NULL DEFAULT 0,
     curriculumId INTEGER,
     bookId INTEGER,
     unitId INTEGER,
@@ -103,19 +109,21 @@ CREATE TABLE course_log_day (
     createTime INTEGER DEFAULT 0,
     syncTime INTEGER DEFAULT 0
 );
-CREATE INDEX course_log_day_course ON course_log_day (courseId, createTime);
-CREATE INDEX course_log_day_book ON course_log_day (bookId, createTime);
+CREATE INDEX course_log_day_course ON course_log_day (studentId, courseId, createTime);
+CREATE INDEX course_log_day_book ON course_log_day (studentId, bookId, createTime);
 
 CREATE TABLE unit_log (
+    studentId INTEGER NOT NULL DEFAULT 0,
     curriculumId INTEGER,
     bookId INTEGER,
-    unitId INTEGER UNIQUE,
+    unitId INTEGER,
     progress INTEGER DEFAULT 0,
     score INTEGER DEFAULT 0,
     createTime INTEGER DEFAULT 0,
-    syncTime INTEGER DEFAULT 0
+    syncTime INTEGER DEFAULT 0,
+    UNIQUE (studentId, unitId)
 );
-CREATE INDEX unit_log_bookId ON unit_log (bookId);
+CREATE INDEX unit_log_bookId ON unit_log (studentId, bookId);
 
 -- Answers of the tests: one row per student and answered question; stays on the device.
 CREATE TABLE answer_detail (

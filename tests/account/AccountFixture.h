@@ -28,6 +28,7 @@
 #include "manager/UiManager.h"
 #include "net/GatewayProcess.h"
 #include "support/AppHarness.h"
+#include "support/EventLoop.h"
 #include "view/element/Menu.h"
 #include "view/element/Popup.h"
 
@@ -60,18 +61,8 @@ protected:
         platform::setLogSink(nullptr);
     }
 
-    // Runs the event loop, where the answers arrive, until done() holds; bounded, not timed.
-    static bool pumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 5000 && !done(); ++i) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-        return done();
-    }
-    // Lets every call sent so far be answered.
-    static bool settle() {
-        return pumpUntil([] { return app::ServiceManager::openCallCount() == 0; });
-    }
+    static bool pumpUntil(const std::function<bool()>& done) { return testing_support::pumpUntil(done); }
+    static bool settle() { return testing_support::settleCalls(); }
     // Settles the calls, then lets the screen transition end.
     void finish(std::int64_t ms = 400) {
         settle();

@@ -90,4 +90,14 @@ TEST_F(JoinClassTest, BackLeadsToTheScreenBeforeAndTheHintToTheHowToPage) {
     EXPECT_EQ(screen(), ScreenManager::SCHOOL_SCREEN);
 }
 
+
+TEST_F(JoinClassTest, BackFromAVisitThatBeganAtTheLoginLeadsToTheSettings) {
+    go(ScreenManager::LOGIN_SCREEN);
+    go(ScreenManager::CLASS_SCREEN);
+    ASSERT_EQ(StateManager::previousScreen, ScreenManager::LOGIN_SCREEN);
+    tapOn("backButton");
+    _app->advance(400);
+    EXPECT_EQ(screen(), ScreenManager::SETTING_SCREEN);
+}
+
 }  // namespace

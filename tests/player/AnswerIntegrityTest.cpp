@@ -28,7 +28,7 @@ protected:
 
     static QString recording(int testId, int questionId) {
         return platform::Storage::storagePath(
-            QStringLiteral("record/12-86-90-%1-%2.wav").arg(testId).arg(questionId));
+            QStringLiteral("record/7-12-86-90-%1-%2.wav").arg(testId).arg(questionId));
     }
 
     // The state an option button of a question shows, -1 when there is none.

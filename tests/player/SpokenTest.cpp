@@ -25,7 +25,7 @@ protected:
     }
 
     static QString recording(int questionId) {
-        return platform::Storage::storagePath(QStringLiteral("record/12-86-90-82-%1.wav").arg(questionId));
+        return platform::Storage::storagePath(QStringLiteral("record/7-12-86-90-82-%1.wav").arg(questionId));
     }
 };
 

@@ -43,7 +43,7 @@ protected:
         app::QuestionData::updateQuestionUserAnswer(1001, 402, "B");
         for (int id : {401, 402})
             ASSERT_TRUE(platform::Storage::writeAll(QuestionManager::getTestRecordPath(id), "wav"));
-        _otherTestRecording = platform::Storage::storagePath("record/12-86-38-41-401.wav");
+        _otherTestRecording = platform::Storage::storagePath("record/7-12-86-38-41-401.wav");
         ASSERT_TRUE(platform::Storage::writeAll(_otherTestRecording, "wav"));
         StateManager::setLastDoTestQuestionIndexList("7_1|40_2");
 
@@ -130,7 +130,7 @@ TEST_F(TestPopupsTest, RedoWithoutALoggedInPupilDeletesNoAnswersAndOpensNothing)
     StateManager::studentId = 7;
     EXPECT_EQ(answers(), 2);
     EXPECT_EQ(StateManager::lastDoTestQuestionIndexList(), "7_1");
-    EXPECT_FALSE(platform::Storage::exists(QuestionManager::getTestRecordPath(401)));
+    EXPECT_TRUE(platform::Storage::exists(QuestionManager::getTestRecordPath(401)));  // pupil 7's stay
 }
 
 struct QuitCase {

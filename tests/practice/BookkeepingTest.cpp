@@ -12,9 +12,9 @@ protected:
     }
     static void storeCourse(int courseId, int listen, int record, int score, int bestScore, int progress) {
         DataManager::execute(
-            "INSERT INTO course_log (curriculumId, bookId, unitId, courseId, listen, record, score, "
+            "INSERT INTO course_log (studentId, curriculumId, bookId, unitId, courseId, listen, record, score, "
             "bestScore, "
-            "progress, createTime, syncTime) VALUES (12, 81, 1, ?, ?, ?, ?, ?, ?, 100, 100)",
+            "progress, createTime, syncTime) VALUES (7, 12, 81, 1, ?, ?, ?, ?, ?, ?, 100, 100)",
             {courseId, listen, record, score, bestScore, progress});
     }
     void fold(const QList<int>& listens, const QList<int>& records, const QList<int>& scores) {
@@ -82,8 +82,8 @@ TEST_F(BookkeepingTest, APassWithoutAFullListenOrRecordingWritesNothing) {
 TEST_F(BookkeepingTest, TheUnitTakesTheMeanOfItsScoredCoursesAndItsCoursesProgress) {
     // Unit 3 holds five courses; two have rows.
     DataManager::execute(
-        "INSERT INTO course_log (unitId, courseId, record, score, progress) VALUES (3, 301, 1, 80, 100), "
-        "(3, 302, 0, 0, 40)");
+        "INSERT INTO course_log (studentId, unitId, courseId, record, score, progress) VALUES "
+        "(7, 3, 301, 1, 80, 100), (7, 3, 302, 0, 0, 40)");
     controller.updateUnitLog(12, 81, 3, {1});
     const Row unit = row("unit_log", "unitId", 3);
     EXPECT_EQ(unit.value("score").toInt(), 80);
@@ -140,7 +140,7 @@ TEST_F(BookkeepingTest, ASentenceKeepsOneRowWithItsCountsAndLatestScore) {
 
 TEST_F(BookkeepingTest, SaveAudioReplacesTheSentencesRecordingAndSkipsAMissingOne) {
     const QString target = PracticeController::getRecordPath(12, 81, 1, 101, 1011);
-    EXPECT_TRUE(target.endsWith("/storage/record/12-81-1-101-1011.wav"));
+    EXPECT_TRUE(target.endsWith("/storage/record/7-12-81-1-101-1011.wav"));
     for (const QByteArray& content : {QByteArray("first"), QByteArray("second")}) {
         ASSERT_TRUE(platform::Storage::writeAll(Speech::tempRecordPath(), content));
         controller.saveAudio(12, 81, 1, 101, 1011);

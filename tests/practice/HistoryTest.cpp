@@ -18,9 +18,9 @@ protected:
     static void storeDay(int unitId, int courseId, const QString& name, int listen, int record, int score,
                          int remark, std::int64_t createTime) {
         DataManager::execute(
-            "INSERT INTO course_log_day (curriculumId, bookId, unitId, courseId, courseName, coursePage, "
-            "listen, "
-            "record, score, remark, createTime) VALUES (12, 81, ?, ?, ?, '4', ?, ?, ?, ?, ?)",
+            "INSERT INTO course_log_day (studentId, curriculumId, bookId, unitId, courseId, courseName, "
+            "coursePage, listen, "
+            "record, score, remark, createTime) VALUES (7, 12, 81, ?, ?, ?, '4', ?, ?, ?, ?, ?)",
             {unitId, courseId, name, listen, record, score, remark,
              QVariant::fromValue<qlonglong>(createTime)});
     }

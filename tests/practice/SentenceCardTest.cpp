@@ -165,8 +165,8 @@ TEST_F(SentenceCardTest, TapsDoNothingWhileARecordingWaitsForItsResult) {
 
 TEST_F(SentenceCardTest, AStoredRowShowsItsBadgeAndCountsAndAKeptRecordingItsButton) {
     DataManager::execute(
-        "INSERT INTO sentence_log (courseId, sentenceId, listen, record, score) VALUES "
-        "(102, 1021, 3, 2, 85), (102, 1022, 1, 0, 0)");
+        "INSERT INTO sentence_log (studentId, courseId, sentenceId, listen, record, score) VALUES "
+        "(7, 102, 1021, 3, 2, 85), (7, 102, 1022, 1, 0, 0)");
     // 32000 bytes in all: a 44-byte header and 31956 bytes of silence.
     platform::PcmAudio silence{16000, 1, QByteArray(32000 - platform::WavFile::kHeaderSize, '\0')};
     platform::Storage::writeAll(PracticeController::getRecordPath(12, 81, 1, 102, 1021),

@@ -440,9 +440,9 @@ TEST_F(SynchronizationTest, DayRowsOfTwoDevicesAreMergedAndSentInOneSynchronisat
         platform::Database db(DataManager::databasePath());
         ASSERT_TRUE(db.runScript("BEGIN").ok);
         for (int course = 1; course <= kCourses; ++course)
-            ASSERT_TRUE(db.run("INSERT INTO course_log_day (curriculumId, bookId, unitId, courseId, listen, "
-                               "record, score, createTime) VALUES (12, 86, 38, ?, ?, 1, ?, ?)",
-                               {course, listen, 50 + listen, wide(kToday + course % 60)})
+            ASSERT_TRUE(db.run("INSERT INTO course_log_day (studentId, curriculumId, bookId, unitId, courseId, "
+                               "listen, record, score, createTime) VALUES (?, 12, 86, 38, ?, ?, 1, ?, ?)",
+                               {_member, course, listen, 50 + listen, wide(kToday + course % 60)})
                             .ok);
         ASSERT_TRUE(db.runScript("COMMIT").ok);
     };
@@ -474,9 +474,9 @@ TEST_F(SynchronizationTest, FramesKeepDrawingDuringATenThousandRowMerge) {
         platform::Database db(DataManager::databasePath());
         ASSERT_TRUE(db.runScript("BEGIN").ok);
         for (int i = 0; i < kRows; ++i)
-            ASSERT_TRUE(db.run("INSERT INTO sentence_log (courseId, sentenceId, listen, record, score, createTime) "
-                               "VALUES (?, ?, 1, 1, 80, 1767225000)",
-                               {i / 20, 20000 + i})
+            ASSERT_TRUE(db.run("INSERT INTO sentence_log (studentId, courseId, sentenceId, listen, record, score, "
+                               "createTime) VALUES (?, ?, ?, 1, 1, 80, 1767225000)",
+                               {_member, i / 20, 20000 + i})
                             .ok);
         ASSERT_TRUE(db.runScript("COMMIT").ok);
     }

@@ -7,6 +7,8 @@
 #include "platform/storage/Database.h"
 #include "platform/storage/Storage.h"
 
+#include "data/CourseLogDayData.h"
+#include "data/SentenceLogData.h"
 #include "data/StudentData.h"
 #include "manager/DataManager.h"
 #include "manager/StateManager.h"
@@ -107,6 +109,45 @@ TEST_F(InitTest, MigrationAddsIsSyncToAnOldSchemaOnce) {
     ASSERT_TRUE(DataManager::init());
     EXPECT_EQ(columnsOf(DataManager::databasePath(), "student").count("isSync"), 1);
     EXPECT_EQ(StudentData().getStudent()->value("realname").toString(), "小明");
+}
+
+TEST_F(InitTest, MigrationGivesTheStoredPupilTheirLogsAndRecordingsOnce) {
+    DataManager::init();
+    platform::Storage::removeFile(DataManager::databasePath());
+    storeFixture("old_logs.sql");
+    const QString record = platform::Storage::storagePath("record/");
+    ASSERT_TRUE(platform::Storage::writeAll(record + "12-81-1-101-1011.wav", "RIFF"));
+
+    ASSERT_TRUE(DataManager::init());
+    for (const char* table : {"sentence_log", "course_log", "course_log_day", "unit_log"}) {
+        SCOPED_TRACE(table);
+        EXPECT_TRUE(columnsOf(DataManager::databasePath(), table).contains("studentId"));
+        const Rows owners =
+            DataManager::execute(QStringLiteral("SELECT DISTINCT studentId FROM %1").arg(table)).data.value_or(Rows());
+        if (QByteArray(table) != "unit_log") ASSERT_EQ(owners.size(), 1);
+        for (const Row& row : owners) EXPECT_EQ(row.value("studentId").toInt(), 7);
+    }
+    EXPECT_EQ(StudentData().getStudent()->value("id").toInt(), 7);
+    StateManager::studentId = 7;
+    const auto day = CourseLogDayData().getCourseLogDayDate(81);
+    ASSERT_TRUE(day.has_value());
+    EXPECT_EQ(SentenceLogData().getSentenceLog(1011)->value("score").toInt(), 85);
+    EXPECT_EQ(platform::Storage::list(record), QStringList{"7-12-81-1-101-1011.wav"});
+
+    // Another pupil's row of the same sentence is a row of its own.
+    StateManager::studentId = 8;
+    EXPECT_FALSE(SentenceLogData().getSentenceLog(1011).has_value());
+    SentenceLog other;
+    other.courseId = 101;
+    other.sentenceId = 1011;
+    other.score = 40;
+    EXPECT_GT(SentenceLogData().addSentenceLog(other), 0);
+    StateManager::studentId = 7;
+    EXPECT_EQ(SentenceLogData().getSentenceLog(1011)->value("score").toInt(), 85);
+
+    ASSERT_TRUE(DataManager::init());  // nothing left to migrate
+    EXPECT_EQ(DataManager::execute("SELECT COUNT(*) AS n FROM sentence_log").data->first().value("n").toInt(), 2);
+    EXPECT_EQ(platform::Storage::list(record), QStringList{"7-12-81-1-101-1011.wav"});
 }
 
 TEST_F(InitTest, DamagedFileIsNotTakenForAnOldSchema) {

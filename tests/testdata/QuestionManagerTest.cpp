@@ -155,21 +155,22 @@ TEST_F(QuestionManagerTest, ResumeListKeepsOneEntryPerTest) {
 TEST_F(QuestionManagerTest, DeletingATestsRecordingsKeepsEveryOtherRecording) {
     const QString record = platform::Storage::storagePath("record/");
     const QStringList names = {
-        "12-86-38-40-5.wav",  // test 40, question 5: goes
-        "12-86-40-7-5.wav",   // unit 40
-        "12-86-38-7-40.wav",  // question 40 of test 7
-        "12-86-38-40-6.wav",  // course 40, sentence 6 of sentence practice: same numbers, not a question
-        "12-86-38-40-5.wav.bak",
+        "7-12-86-38-40-5.wav",  // test 40, question 5: goes
+        "7-12-86-40-7-5.wav",   // unit 40
+        "7-12-86-38-7-40.wav",  // question 40 of test 7
+        "7-12-86-38-40-6.wav",  // course 40, sentence 6 of sentence practice: same numbers, not a question
+        "7-12-86-38-40-5.wav.bak",
+        "8-12-86-38-40-5.wav",  // another pupil's
     };
     for (const QString& name : names) ASSERT_TRUE(platform::Storage::writeAll(record + name, "RIFF"));
     StateManager::testId = 40;
     QuestionManager::list = {question(5, 2001), question(9, 2002)};
 
-    EXPECT_EQ(QuestionManager::getTestRecordPath(5), record + "12-86-38-40-5.wav");
+    EXPECT_EQ(QuestionManager::getTestRecordPath(5), record + "7-12-86-38-40-5.wav");
     QuestionManager::deleteCurrentTestUserSound();
     QStringList left = platform::Storage::list(record);
-    EXPECT_EQ(left, (QStringList{"12-86-38-40-5.wav.bak", "12-86-38-40-6.wav", "12-86-38-7-40.wav",
-                                 "12-86-40-7-5.wav"}));
+    EXPECT_EQ(left, (QStringList{"7-12-86-38-40-5.wav.bak", "7-12-86-38-40-6.wav", "7-12-86-38-7-40.wav",
+                                 "7-12-86-40-7-5.wav", "8-12-86-38-40-5.wav"}));
 }
 
 TEST_F(QuestionManagerTest, SilencingASpokenPageGoesThroughTheHooks) {

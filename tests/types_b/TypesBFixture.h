@@ -62,7 +62,7 @@ protected:
 
     static QString recording(int testId, int questionId) {
         return platform::Storage::storagePath(
-            QStringLiteral("record/12-86-%1-%2-%3.wav").arg(kUnit).arg(testId).arg(questionId));
+            QStringLiteral("record/7-12-86-%1-%2-%3.wav").arg(kUnit).arg(testId).arg(questionId));
     }
 
     // What a page built step by step shows, written as its stored answer would be: the picked number

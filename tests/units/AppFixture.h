@@ -25,6 +25,7 @@
 #include "manager/UiManager.h"
 #include "net/GatewayProcess.h"
 #include "support/AppHarness.h"
+#include "support/EventLoop.h"
 #include "view/element/Popup.h"
 
 // The app booted headless past its launch image, a pupil (id 7) logged in on unit 1 of book 81, and a
@@ -63,14 +64,8 @@ protected:
         ASSERT_TRUE(platform::Storage::copyFile(source, _packages.path() + '/' + unitFolder + ".zip"));
     }
 
-    // Runs Qt's event loop, where network answers arrive, until done() holds; bounded, not timed.
     static bool pumpUntil(const std::function<bool()>& done, int rounds = 5000) {
-        for (int i = 0; i < rounds; ++i) {
-            if (done()) return true;
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-        return done();
+        return testing_support::pumpUntil(done, rounds);
     }
 
     // Lets the event loop run for a while, for answers that must NOT change anything.

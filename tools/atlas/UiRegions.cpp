@@ -273,7 +273,7 @@ std::vector<Region> uiRegions() {
         region("graph", kIcon, kIcon, icon(icons::chart, pal::blueDark)),
         region("icon-class", kIcon, kIcon, icon(icons::group, pal::blueDark)),
         region("icon-practice", kTabIcon, kTabIcon, icon(icons::practice, pal::white)),
-        region("icon-home", kTabIcon, kTabIcon, icon(icons::home, pal::white)),
+        region("icon-home", kIcon, kIcon, icon(icons::home, pal::blueDark)),
         region("icon-setting", kTabIcon, kTabIcon, icon(icons::setting, pal::white)),
         region("input-bg", 460, 68, bordered(pal::white, pal::gray, 2, 10)),
         region("item-gray-dark", kRect, kRect, row(pal::grayLine, pal::gray)),

@@ -56,8 +56,12 @@ int PracticeController::passScore(const QList<int>& scores) {
 
 QString PracticeController::getRecordPath(int curriculumId, int bookId, int unitId, int courseId,
                                           int sentenceId) {
-    const QStringList parts = {QString::number(curriculumId), QString::number(bookId),
-                               QString::number(unitId), QString::number(courseId),
+    // A recording is its pupil's: another pupil on the device never hears or replaces it.
+    const QStringList parts = {QString::number(std::max(StateManager::studentId, 0)),
+                               QString::number(curriculumId),
+                               QString::number(bookId),
+                               QString::number(unitId),
+                               QString::number(courseId),
                                QString::number(sentenceId)};
     return platform::Storage::storagePath(QStringLiteral("record/") + parts.join('-') +
                                           QStringLiteral(".wav"));

@@ -33,7 +33,7 @@ public:
     void updateScoreState(int currentScore = -1);
     void dispose() override;
 
-    // "record/c-b-u-course-sentence.wav" in the storage folder.
+    // "record/pupil-c-b-u-course-sentence.wav" in the storage folder.
     static QString getRecordPath(int curriculumId, int bookId, int unitId, int courseId, int sentenceId);
     // The whole part of the mean score of a pass; 0 for an empty pass.
     static int passScore(const QList<int>& scores);

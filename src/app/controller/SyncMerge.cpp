@@ -65,7 +65,8 @@ size_t qHash(const DayKey& key, size_t seed = 0) {
     return qHashMulti(seed, key.courseId, key.day);
 }
 DayKey dayKey(const Row& row) {
-    return {number(row.value("courseId")), CourseLogDayData::dayWindow(number(row.value("createTime"))).first};
+    return {number(row.value("courseId")),
+            CourseLogDayData::dayWindow(number(row.value("createTime"))).first};
 }
 
 // The index of the first row of each key, built once per list.
@@ -93,7 +94,8 @@ Row mergedDayRow(Row local, const Row& server) {
 // The merge's writes on the held connection; the first failure ends the merge.
 class Writer {
 public:
-    explicit Writer(platform::Database& db) : _db(db) {}
+    // Every row it writes is the pupil's.
+    Writer(platform::Database& db, int studentId) : _db(db), _studentId(studentId) {}
 
     bool run(const SqlStatement& statement) {
         const platform::QueryResult result = _db.run(statement.text, statement.values);
@@ -111,18 +113,21 @@ public:
     // A server row of a keyed log: inserted, or written over the device's row of its key when it
     // was stamped after that row's last change and its last upload. A key never gets a second row.
     template <class Record>
-    bool putKeyed(const Record& record, const QString& key) {
+    bool putKeyed(Record record, const QString& key) {
+        record.studentId = _studentId;
         return run(DataManager::getUpsertSql(
-            record, key, QStringLiteral("excluded.syncTime > createTime AND excluded.syncTime > syncTime")));
+            record, "studentId, " + key,
+            QStringLiteral("excluded.syncTime > createTime AND excluded.syncTime > syncTime")));
     }
 
     // A server day row: the same rule, with the course and local day for a key.
-    bool putDay(const CourseLogDay& record) {
+    bool putDay(CourseLogDay record) {
+        record.studentId = _studentId;
         const auto [from, to] = CourseLogDayData::dayWindow(record.createTime);
         const std::optional<Row> local = first(
             QStringLiteral("SELECT rowid AS rowid, createTime, syncTime FROM course_log_day "
-                           "WHERE courseId = ? AND createTime BETWEEN ? AND ? LIMIT 1"),
-            {record.courseId, wide(from), wide(to)});
+                           "WHERE studentId = ? AND courseId = ? AND createTime BETWEEN ? AND ? LIMIT 1"),
+            {_studentId, record.courseId, wide(from), wide(to)});
         if (!_error.isEmpty()) return false;
         if (!local) return run(DataManager::getInsertSql(record));
         if (record.syncTime <= number(local->value("createTime")) ||
@@ -136,13 +141,14 @@ public:
     bool putMergedDay(const Row& merged) {
         const auto [from, to] = CourseLogDayData::dayWindow(number(merged.value("createTime")));
         return run({QStringLiteral("UPDATE course_log_day SET listen = ?, record = ?, score = ?, remark = ? "
-                                   "WHERE courseId = ? AND createTime BETWEEN ? AND ?"),
+                                   "WHERE studentId = ? AND courseId = ? AND createTime BETWEEN ? AND ?"),
                     {merged.value("listen"), merged.value("record"), merged.value("score"),
-                     merged.value("remark"), merged.value("courseId"), wide(from), wide(to)}});
+                     merged.value("remark"), _studentId, merged.value("courseId"), wide(from), wide(to)}});
     }
 
 private:
     platform::Database& _db;
+    int _studentId;
     QString _error;
 };
 
@@ -180,7 +186,7 @@ bool writeStudentCounters(Writer& writer, const QVariant& student, int studentId
     record.goldWeek = static_cast<int>(number(counters.value("goldWeek")));
     record.likeCount = static_cast<int>(number(counters.value("likeCount")));
     record.likeWeek = static_cast<int>(number(counters.value("likeWeek")));
-    return writer.run(DataManager::getUpdateSql(record));
+    return writer.run(store::where(DataManager::getUpdateSql(record), "id = ?", {studentId}));
 }
 
 }  // namespace
@@ -252,16 +258,18 @@ Synchronization::MergeOutcome Synchronization::mergeDownload(const QString& data
     // Every table's unsent rows are read before anything is written.
     std::vector<Rows> local;
     for (const LogTable& t : logTables()) {
-        platform::QueryResult rows = db->run(store::unsentRows(t.table));
+        const SqlStatement unsent = store::unsentRowsOf(t.table, studentId);
+        platform::QueryResult rows = db->run(unsent.text, unsent.values);
         if (!rows.ok) return fail(rows.error);
         local.push_back(std::move(rows.rows));
     }
 
-    Writer writer(*db);
+    Writer writer(*db, std::max(studentId, 0));
     for (std::size_t i = 0; i < logTables().size(); ++i) {
         const LogTable& t = logTables()[i];
         const Rows server = rowsOf(results.value(t.table));
-        const MergeLists lists = t.byDay ? parseDayData(local[i], server) : parseData(local[i], server, t.key);
+        const MergeLists lists =
+            t.byDay ? parseDayData(local[i], server) : parseData(local[i], server, t.key);
         if (!applyServerRows(writer, t, lists)) return fail(writer.error());
         outcome.written += lists.localInsertList.size() + lists.localUpdateList.size();
 

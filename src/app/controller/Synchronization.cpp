@@ -15,6 +15,7 @@
 #include "controller/SyncMerge.h"
 #include "data/CourseLogDayData.h"
 #include "data/StudentData.h"
+#include "data/private/StoreQuery.h"
 #include "event/ServiceEvent.h"
 #include "manager/DataManager.h"
 #include "manager/PopupManager.h"
@@ -26,9 +27,9 @@ namespace app {
 
 namespace {
 
+using sync::LogTable;
 using sync::logTables;
 using sync::number;
-using sync::LogTable;
 
 QString jsonLine(const QVariantList& rows) {
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(rows)).toJson(QJsonDocument::Compact));
@@ -93,9 +94,9 @@ void Synchronization::onSynchronizeComplete(const BusEvent& event) {
     const QVariantMap results = answer.value("results").toMap();
     _remarkList = sync::rowsOf(results.value("remarks"));
     if (platform::isVerbose())
-        trace("student : " + QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(
-                                                                 results.value("student").toMap()))
-                                                   .toJson(QJsonDocument::Compact)));
+        trace("student : " +
+              QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(results.value("student").toMap()))
+                                    .toJson(QJsonDocument::Compact)));
     // The merge runs on a worker with a connection of its own, so the spinner keeps turning.
     // The worker lets go of the answer itself: freeing a large one takes longer than a frame.
     _merge.run<MergeOutcome>(
@@ -124,7 +125,8 @@ void Synchronization::upload() {
     for (const LogTable& t : logTables()) {
         const QVariant rows = _data.value(t.member);
         trace(t.member + " : " +
-              (platform::isVerbose() ? jsonLine(rows.toList()) : QString::number(rows.toList().size()) + " rows"));
+              (platform::isVerbose() ? jsonLine(rows.toList())
+                                     : QString::number(rows.toList().size()) + " rows"));
     }
     timerOut.start(PHASE_TIMEOUT_MS, [this] {
         _bus.unlisten(ServiceEvent::SYNCHRONIZE_UP_COMPLETE);
@@ -167,14 +169,16 @@ bool Synchronization::updateSyncTime(std::int64_t syncTime) {
         const QVariantList sent = _data.value(t.member).toList();
         for (qsizetype from = 0; from < sent.size(); from += kRowsPerStatement) {
             const qsizetype count = std::min(kRowsPerStatement, sent.size() - from);
-            QVariantList values{QVariant::fromValue<qlonglong>(syncTime)};
+            QVariantList values{QVariant::fromValue<qlonglong>(syncTime), StateManager::studentId};
             for (qsizetype i = from; i < from + count; ++i) {
                 const Row row = sent[i].toMap();
                 values << row.value(t.key) << QVariant::fromValue<qlonglong>(number(row.value("createTime")));
             }
             QString pairs = QStringLiteral("(?, ?)");
             pairs += QStringLiteral(", (?, ?)").repeated(count - 1);
-            run({QStringLiteral("UPDATE %1 SET syncTime = MAX(?, createTime) WHERE (%2, createTime) IN (VALUES %3)")
+            run({QStringLiteral(
+                     "UPDATE %1 SET syncTime = MAX(?, createTime) WHERE studentId = ? AND (%2, createTime) "
+                     "IN (VALUES %3)")
                      .arg(t.table, t.key, pairs),
                  values});
         }
@@ -182,7 +186,7 @@ bool Synchronization::updateSyncTime(std::int64_t syncTime) {
     Student student;
     student.id = StateManager::studentId;
     student.syncTime = syncTime;
-    run(DataManager::getUpdateSql(student));
+    run(store::where(DataManager::getUpdateSql(student), "id = ?", {StateManager::studentId}));
 
     // A remark for a course and day without a row changes nothing.
     for (const Row& remark : _remarkList) {

@@ -40,21 +40,25 @@ std::pair<std::int64_t, std::int64_t> CourseLogDayData::dayWindow(std::int64_t t
 std::optional<Row> CourseLogDayData::getCourseLogDay(int bookId, int courseId) {
     const auto [start, end] = dayWindow(getTimestamp());
     return store::firstRow(
-        "SELECT * FROM course_log_day WHERE bookId = ? AND courseId = ? AND createTime BETWEEN ? AND ?",
-        {bookId, courseId, wide(start), wide(end)});
+        "SELECT * FROM course_log_day WHERE studentId = ? AND bookId = ? AND courseId = ? AND createTime "
+        "BETWEEN ? "
+        "AND ?",
+        {store::pupil(), bookId, courseId, wide(start), wide(end)});
 }
 
-std::int64_t CourseLogDayData::addCourseLogDay(const CourseLogDay& log) {
+std::int64_t CourseLogDayData::addCourseLogDay(const CourseLogDay& given) {
+    const CourseLogDay log = store::ownLog(given);
     // One row per course and day: the synchronisation matches day rows by that pair.
     if (!DataManager::isUnset(log.courseId)) {
         const auto [start, end] = dayWindow(DataManager::isUnset(log.createTime) ? 0 : log.createTime);
         const std::optional<Row> existing = store::firstRow(
-            "SELECT rowid AS rowid FROM course_log_day WHERE courseId = ? AND createTime BETWEEN ? AND ? "
-            "LIMIT 1",
-            {log.courseId, wide(start), wide(end)});
+            "SELECT rowid AS rowid FROM course_log_day WHERE studentId = ? AND courseId = ? AND createTime "
+            "BETWEEN ? AND ? LIMIT 1",
+            {store::pupil(), log.courseId, wide(start), wide(end)});
         if (existing) {
             const qlonglong rowid = existing->value("rowid").toLongLong();
-            if (store::changedRows(store::where(store::practised(DataManager::getUpdateSql(log), log), "rowid = ?", {rowid})) < 0)
+            if (store::changedRows(store::where(store::practised(DataManager::getUpdateSql(log), log),
+                                                "rowid = ?", {rowid})) < 0)
                 return -1;
             return rowid;
         }
@@ -64,16 +68,18 @@ std::int64_t CourseLogDayData::addCourseLogDay(const CourseLogDay& log) {
 
 void CourseLogDayData::updateCourseLogDay(const CourseLogDay& log) {
     const auto [start, end] = dayWindow(getTimestamp());
-    store::changedRows(store::where(store::practised(DataManager::getUpdateSql(log), log),
-                                    "courseId = ? AND createTime BETWEEN ? AND ?",
-                                    {log.courseId, wide(start), wide(end)}));
+    store::changedRows(store::where(store::practised(DataManager::getUpdateSql(store::ownLog(log)), log),
+                                    "studentId = ? AND courseId = ? AND createTime BETWEEN ? AND ?",
+                                    {store::pupil(), log.courseId, wide(start), wide(end)}));
 }
 
 void CourseLogDayData::updateCourseLogDaySyncTime(const CourseLogDay& log) {
     const auto [start, end] = dayWindow(log.createTime);
     store::changedRows(
-        {"UPDATE course_log_day SET syncTime = ? WHERE courseId = ? AND createTime BETWEEN ? AND ?",
-         {wide(log.syncTime), log.courseId, wide(start), wide(end)}});
+        {"UPDATE course_log_day SET syncTime = ? WHERE studentId = ? AND courseId = ? AND createTime BETWEEN "
+         "? "
+         "AND ?",
+         {wide(log.syncTime), store::pupil(), log.courseId, wide(start), wide(end)}});
 }
 
 void CourseLogDayData::updateCourseLogDayRemark(const CourseLogDay& log) {
@@ -82,15 +88,17 @@ void CourseLogDayData::updateCourseLogDayRemark(const CourseLogDay& log) {
 
 SqlStatement CourseLogDayData::remarkSql(const CourseLogDay& log) {
     const auto [start, end] = dayWindow(log.createTime);
-    return {"UPDATE course_log_day SET remark = ? WHERE courseId = ? AND createTime BETWEEN ? AND ?",
-            {log.remark, log.courseId, wide(start), wide(end)}};
+    return {
+        "UPDATE course_log_day SET remark = ? WHERE studentId = ? AND courseId = ? AND createTime BETWEEN ? "
+        "AND ?",
+        {log.remark, store::pupil(), log.courseId, wide(start), wide(end)}};
 }
 
 std::optional<Rows> CourseLogDayData::getCourseLogDayDate(int bookId) {
     return store::rows(
-        "SELECT bookId, MAX(createTime) AS createTime FROM course_log_day WHERE bookId = ? "
+        "SELECT bookId, MAX(createTime) AS createTime FROM course_log_day WHERE studentId = ? AND bookId = ? "
         "GROUP BY date(createTime, 'unixepoch', ?) ORDER BY createTime DESC",
-        {bookId, localModifier(getTimestamp())});
+        {store::pupil(), bookId, localModifier(getTimestamp())});
 }
 
 std::optional<Rows> CourseLogDayData::getCourseLogDayUnit(std::int64_t time, int bookId) {
@@ -98,8 +106,8 @@ std::optional<Rows> CourseLogDayData::getCourseLogDayUnit(std::int64_t time, int
     return store::rows(
         "SELECT d.curriculumId AS curriculumId, d.bookId AS bookId, d.unitId AS unitId, u.name AS name, "
         "MAX(d.createTime) AS createTime FROM course_log_day d LEFT JOIN unit u ON u.id = d.unitId "
-        "WHERE d.bookId = ? AND d.createTime BETWEEN ? AND ? GROUP BY d.unitId",
-        {bookId, wide(start), wide(end)});
+        "WHERE d.studentId = ? AND d.bookId = ? AND d.createTime BETWEEN ? AND ? GROUP BY d.unitId",
+        {store::pupil(), bookId, wide(start), wide(end)});
 }
 
 std::optional<Rows> CourseLogDayData::getCourseLogDayCourse(std::int64_t time, int bookId, int unitId) {
@@ -109,13 +117,14 @@ std::optional<Rows> CourseLogDayData::getCourseLogDayCourse(std::int64_t time, i
         "courseId, "
         "d.courseName AS courseName, d.coursePage AS coursePage, d.listen AS listen, d.record AS record, "
         "d.score AS score, d.remark AS remark, d.createTime AS createTime "
-        "FROM course_log_day d LEFT JOIN course_log c ON c.courseId = d.courseId "
-        "WHERE d.bookId = ? AND d.unitId = ? AND d.createTime BETWEEN ? AND ?",
-        {bookId, unitId, wide(start), wide(end)});
+        "FROM course_log_day d LEFT JOIN course_log c ON c.studentId = d.studentId AND c.courseId = "
+        "d.courseId "
+        "WHERE d.studentId = ? AND d.bookId = ? AND d.unitId = ? AND d.createTime BETWEEN ? AND ?",
+        {store::pupil(), bookId, unitId, wide(start), wide(end)});
 }
 
 std::optional<Rows> CourseLogDayData::getCourseLogDayListSync() {
-    return store::rows(store::unsentRows("course_log_day"));
+    return store::unsentLogRows("course_log_day");
 }
 
 }  // namespace app

@@ -16,7 +16,8 @@ bool StudentData::hasStudent() {
 }
 
 std::optional<Row> StudentData::getStudent() {
-    return store::firstRow("SELECT * FROM student WHERE " + kDeviceStudent + " ORDER BY isLogin DESC LIMIT 1");
+    return store::firstRow("SELECT * FROM student WHERE " + kDeviceStudent +
+                           " ORDER BY isLogin DESC LIMIT 1");
 }
 
 std::int64_t StudentData::addStudent(const Student& student) {

@@ -13,8 +13,9 @@ std::optional<Rows> UnitData::getUnitList(int bookId) {
     return store::rows(
         "SELECT u.id AS id, u.bookId AS bookId, u.name AS name, u.page AS page, u.isEmbed AS isEmbed, "
         "l.unitId AS unitId, l.progress AS progress, l.score AS score, l.createTime AS createTime "
-        "FROM unit u LEFT JOIN unit_log l ON l.unitId = u.id WHERE u.bookId = ? ORDER BY u.id",
-        {bookId});
+        "FROM unit u LEFT JOIN unit_log l ON l.studentId = ? AND l.unitId = u.id WHERE u.bookId = ? "
+        "ORDER BY u.id",
+        {store::pupil(), bookId});
 }
 
 std::int64_t UnitData::addUnit(const Unit& unit) {

@@ -6,24 +6,26 @@
 namespace app {
 
 std::optional<Row> UnitLogData::getUnitLog(int unitId) {
-    return store::firstRow("SELECT * FROM unit_log WHERE unitId = ?", {unitId});
+    return store::firstRow("SELECT * FROM unit_log WHERE studentId = ? AND unitId = ?",
+                           {store::pupil(), unitId});
 }
 
 std::optional<Rows> UnitLogData::getUnitLogList(int bookId) {
-    return store::rows("SELECT * FROM unit_log WHERE bookId = ?", {bookId});
+    return store::rows("SELECT * FROM unit_log WHERE studentId = ? AND bookId = ?", {store::pupil(), bookId});
 }
 
 std::int64_t UnitLogData::addUnitLog(const UnitLog& log) {
-    return store::returnedId(DataManager::getUpsertSql(log, "unitId"));
+    return store::returnedId(DataManager::getUpsertSql(store::ownLog(log), "studentId, unitId"));
 }
 
 int UnitLogData::updateUnitLog(const UnitLog& log) {
     return store::changedRows(
-        store::where(store::practised(DataManager::getUpdateSql(log), log), "unitId = ?", {log.unitId}));
+        store::where(store::practised(DataManager::getUpdateSql(store::ownLog(log)), log),
+                     "studentId = ? AND unitId = ?", {store::pupil(), log.unitId}));
 }
 
 std::optional<Rows> UnitLogData::getUnitLogListSync() {
-    return store::rows(store::unsentRows("unit_log"));
+    return store::unsentLogRows("unit_log");
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "manager/ScreenManager.h"
 #include "manager/StateManager.h"
 #include "manager/UiManager.h"
+#include "manager/private/PupilLogMigration.h"
 #include "util/Util.h"
 
 namespace app {
@@ -102,11 +103,23 @@ bool DataManager::init() {
     return insertDataToDB("student", "isSync", "Boolean") && migrateToPupils();
 }
 
-// A database from before the device kept a row per pupil: its one student is the signed-in one.
+// A database from before the device kept a row per pupil: its one student is the signed-in one, and
+// the practice logs and recordings become that pupil's.
 bool DataManager::migrateToPupils() {
     bool added = false;
     if (!insertDataToDB("student", "isLogin", "Boolean", &added)) return false;
-    return !added || execute("UPDATE student SET isLogin = 1 WHERE id > 0").ok;
+    if (added && !execute("UPDATE student SET isLogin = 1 WHERE id > 0").ok) return false;
+    QString error;
+    std::unique_ptr<platform::Database> db = connect(databasePath(), &error);
+    if (!db) {
+        debug("DataManager: " + error);
+        return false;
+    }
+    const platform::QueryResult stored = db->run("SELECT id FROM student WHERE isLogin = 1 LIMIT 1");
+    if (!stored.ok) return false;
+    const int studentId = stored.rows.isEmpty() ? 0 : StateManager::toInt(stored.rows.first().value("id"));
+    return migration::giveLogsToPupil(*db, platform::Storage::installPath(_databaseName), studentId,
+                                      platform::Storage::storagePath(kRecordFolder));
 }
 
 std::unique_ptr<platform::Database> DataManager::connect(const QString& path, QString* error) {

@@ -237,9 +237,10 @@ void QuestionManager::deleteCurrentTestIndex(int testId) {
 }
 
 QString QuestionManager::getTestRecordPath(int questionId) {
-    const QStringList parts = {QString::number(StateManager::curriculumId),
-                               QString::number(StateManager::bookId), QString::number(StateManager::unitId),
-                               QString::number(StateManager::testId), QString::number(questionId)};
+    const QStringList parts = {
+        QString::number(std::max(StateManager::studentId, 0)), QString::number(StateManager::curriculumId),
+        QString::number(StateManager::bookId),    QString::number(StateManager::unitId),
+        QString::number(StateManager::testId),    QString::number(questionId)};
     return platform::Storage::storagePath(QStringLiteral("record/") + parts.join('-') +
                                           QStringLiteral(".wav"));
 }

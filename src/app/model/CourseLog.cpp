@@ -5,6 +5,7 @@ namespace app {
 const RecordFields<CourseLog>& CourseLog::fields() {
     static const RecordFields<CourseLog> table{"course_log",
                                                {
+                                                   {"studentId", &CourseLog::studentId, nullptr},
                                                    {"curriculumId", &CourseLog::curriculumId, nullptr},
                                                    {"bookId", &CourseLog::bookId, nullptr},
                                                    {"unitId", &CourseLog::unitId, nullptr},

@@ -6,6 +6,7 @@ const RecordFields<CourseLogDay>& CourseLogDay::fields() {
     static const RecordFields<CourseLogDay> table{
         "course_log_day",
         {
+            {"studentId", &CourseLogDay::studentId, nullptr},
             {"curriculumId", &CourseLogDay::curriculumId, nullptr},
             {"bookId", &CourseLogDay::bookId, nullptr},
             {"unitId", &CourseLogDay::unitId, nullptr},

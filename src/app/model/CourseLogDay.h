@@ -11,6 +11,7 @@ namespace app {
 // A record of table course_log_day: practice of one course on one local day. -1 and an absent text mean "not
 // set" to the statement builders.
 struct CourseLogDay {
+    int studentId = -1;  // the pupil whose practice it is; the data classes set it
     int curriculumId = -1;
     int bookId = -1;
     int unitId = -1;

@@ -6,6 +6,7 @@ const RecordFields<SentenceLog>& SentenceLog::fields() {
     static const RecordFields<SentenceLog> table{
         "sentence_log",
         {
+            {"studentId", &SentenceLog::studentId, nullptr},
             {"courseId", &SentenceLog::courseId, nullptr},
             {"sentenceId", &SentenceLog::sentenceId, nullptr},
             {"listen", &SentenceLog::listen, nullptr},

@@ -5,6 +5,7 @@ namespace app {
 const RecordFields<UnitLog>& UnitLog::fields() {
     static const RecordFields<UnitLog> table{"unit_log",
                                              {
+                                                 {"studentId", &UnitLog::studentId, nullptr},
                                                  {"curriculumId", &UnitLog::curriculumId, nullptr},
                                                  {"bookId", &UnitLog::bookId, nullptr},
                                                  {"unitId", &UnitLog::unitId, nullptr},

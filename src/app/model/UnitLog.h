@@ -11,6 +11,7 @@ namespace app {
 // A record of table unit_log: practice of one unit. -1 and an absent text mean "not set" to the statement
 // builders.
 struct UnitLog {
+    int studentId = -1;  // the pupil whose practice it is; the data classes set it
     int curriculumId = -1;
     int bookId = -1;
     int unitId = -1;

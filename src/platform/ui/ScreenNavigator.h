@@ -25,6 +25,7 @@ public:
 
     void addScreen(const QString& id, ScreenFactory factory);
     bool hasScreen(const QString& id) const { return _factories.contains(id); }
+    QStringList screenIds() const { return _factories.keys(); }
 
     // The new screen; the shown one for the active id (nothing changes); nullptr for an unknown id.
     DisplayObject* showScreen(const QString& id);

@@ -2,10 +2,12 @@
 
 #include <QString>
 #include <QVariantList>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
 #include "manager/DataManager.h"
+#include "manager/StateManager.h"
 
 namespace app::store {
 
@@ -61,6 +63,29 @@ inline SqlStatement where(SqlStatement statement, const QString& condition, cons
 
 inline QString unsentRows(const QString& table) {
     return "SELECT * FROM " + table + " WHERE syncTime = 0 OR createTime > syncTime";
+}
+
+// Practice logs belong to a pupil: every read and write of them is the signed-in pupil's, the
+// placeholder student's (0) while nobody is.
+inline int pupilId() {
+    return std::max(StateManager::studentId, 0);
+}
+inline QVariant pupil() {
+    return pupilId();
+}
+template <class Log>
+Log ownLog(Log log) {
+    log.studentId = pupilId();
+    return log;
+}
+// A pupil's unsent rows of a log, for a flow that holds its own connection and pupil id.
+inline SqlStatement unsentRowsOf(const QString& table, int studentId) {
+    return {"SELECT * FROM " + table + " WHERE studentId = ? AND (syncTime = 0 OR createTime > syncTime)",
+            {std::max(studentId, 0)}};
+}
+inline std::optional<Rows> unsentLogRows(const QString& table) {
+    const SqlStatement statement = unsentRowsOf(table, StateManager::studentId);
+    return rows(statement.text, statement.values);
 }
 
 }  // namespace app::store

@@ -1,0 +1,2 @@
+// The gateway helper of the net tests, built into this program too.
+#include "net/GatewayProcess.cpp"
