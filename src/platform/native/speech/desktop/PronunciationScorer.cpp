@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <cmath>
 #include <cstring>
-#include <cmath>
 #include <limits>
 
 #include "platform/log/Log.h"
