@@ -100,12 +100,25 @@ TEST_F(PronunciationEngineTest, ReplacedWordsScoreBelowTheRestAndAnUnrelatedSent
 }
 
 TEST_F(PronunciationEngineTest, MultipleChoiceNamesTheAlternativeReadAndScoresItsWords) {
-    const SpeechResult result = scored(kLibrary + "|" + kGreeting + "|" + kFootball, spoken(kGreeting));
-    ASSERT_EQ(result.status, SpeechResult::Status::Done) << lastText.toStdString();
-    EXPECT_EQ(result.name, SpeechText::MULTI_CHOICE_DONE);
-    EXPECT_EQ(result.alternative, 1);
-    EXPECT_EQ(result.wordScores.size(), SpeechText::words(kGreeting).size());
-    EXPECT_GE(result.score, 60);
+    struct Case {
+        QString expected;
+        QString read;
+        int alternative;
+    };
+    const Case cases[] = {
+        {kLibrary + "|" + kGreeting + "|" + kFootball, kGreeting, 1},
+        // Alternatives that share words, as a spoken question's answers do.
+        {"It is a cat.|A pen|It is a pen.", "It is a pen.", 2},
+        {"It is a cat.|A pen|It is a pen.", "A pen.", 1},
+    };
+    for (const Case& c : cases) {
+        const SpeechResult result = scored(c.expected, spoken(c.read));
+        ASSERT_EQ(result.status, SpeechResult::Status::Done) << lastText.toStdString();
+        EXPECT_EQ(result.name, SpeechText::MULTI_CHOICE_DONE);
+        EXPECT_EQ(result.alternative, c.alternative) << c.read.toStdString();
+        EXPECT_EQ(result.wordScores.size(), SpeechText::words(c.read).size()) << c.read.toStdString();
+        EXPECT_GE(result.score, 60) << lastText.toStdString();
+    }
 }
 
 TEST_F(PronunciationEngineTest, NoUsableSpeechIsAFailureNeverAScore) {

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <cmath>
 #include <cstring>
-#include <cmath>
 #include <limits>
 
 #include "platform/log/Log.h"
@@ -20,27 +19,35 @@ constexpr const char* kPhoneLoop = "phones";
 constexpr const char* kAlignment = "expected";
 constexpr int kFramesPerSecond = 100;
 
-// The model's phones, each also a one-phone word of the garbage loops. Neighbouring expected words
-// take their garbage from different sets, so that two garbage runs in a row still tell apart.
+// The model's phones, each also a one-phone word of the garbage loops. Each alternative has two sets
+// of them, and neighbouring words take their garbage from different sets, so that a garbage run
+// tells its alternative and two runs in a row still tell apart.
 constexpr const char* kPhones[] = {"AA", "AE", "AH", "AO", "AW", "AY", "B",  "CH", "D",  "DH",
                                    "EH", "ER", "EY", "F",  "G",  "HH", "IH", "IY", "JH", "K",
                                    "L",  "M",  "N",  "NG", "OW", "OY", "P",  "R",  "S",  "SH",
                                    "T",  "TH", "UH", "UW", "V",  "W",  "Y",  "Z",  "ZH"};
-constexpr const char* kGarbageSets[] = {"_a_", "_b_"};
 
 // The chance of a garbage phone in place of an expected word: low enough that no correctly read word
 // of the measured readings went to garbage, high enough that most replaced words did.
 constexpr double kGarbagePhoneProbability = 1e-4;
 
 QByteArray garbageWord(int set, const char* phone) {
-    return QByteArray(kGarbageSets[set]) + QByteArray(phone).toLower();
+    return "_g" + QByteArray::number(set) + '_' + QByteArray(phone).toLower();
 }
 
 // -1 for a word of no garbage set
 int garbageSetOf(const QByteArray& word) {
-    for (int set = 0; set < 2; ++set)
-        if (word.startsWith(kGarbageSets[set])) return set;
-    return -1;
+    if (!word.startsWith("_g")) return -1;
+    const qsizetype end = word.indexOf('_', 2);
+    bool ok = false;
+    const int set = end > 2 ? word.mid(2, end - 2).toInt(&ok) : -1;
+    return ok ? set : -1;
+}
+
+// A word's alternative pronunciations come back as "word(2)".
+QByteArray baseWord(const QByteArray& word) {
+    const qsizetype open = word.indexOf('(');
+    return open > 0 && word.endsWith(')') ? word.left(open) : word;
 }
 
 bool isFiller(const QByteArray& word) {
@@ -98,13 +105,7 @@ PronunciationScorer::PronunciationScorer(const SpeechModel& model) {
         log(QStringLiteral("speech: cannot load the speech model from %1").arg(model.acousticModel));
         return;
     }
-    bool ok = ps_set_allphone_file(_decoder, kPhoneLoop, phoneLm.constData()) == 0;
-    const int phones = int(std::size(kPhones));
-    for (int set = 0; ok && set < 2; ++set)
-        for (int i = 0; ok && i < phones; ++i)
-            ok = ps_add_word(_decoder, garbageWord(set, kPhones[i]).constData(), kPhones[i],
-                             set == 1 && i == phones - 1) >= 0;
-    if (!ok) {
+    if (ps_set_allphone_file(_decoder, kPhoneLoop, phoneLm.constData()) != 0 || !addGarbageSets(2)) {
         log(QStringLiteral("speech: cannot prepare the phone loop"));
         ps_free(_decoder);
         _decoder = nullptr;
@@ -113,6 +114,17 @@ PronunciationScorer::PronunciationScorer(const SpeechModel& model) {
 
 PronunciationScorer::~PronunciationScorer() {
     if (_decoder) ps_free(_decoder);
+}
+
+bool PronunciationScorer::addGarbageSets(int sets) {
+    const int phones = int(std::size(kPhones));
+    for (int set = _garbageSets; set < sets; ++set)
+        for (int i = 0; i < phones; ++i)
+            if (ps_add_word(_decoder, garbageWord(set, kPhones[i]).constData(), kPhones[i],
+                            set == sets - 1 && i == phones - 1) < 0)
+                return false;
+    _garbageSets = std::max(_garbageSets, sets);
+    return true;
 }
 
 double PronunciationScorer::wordScore(double goodness) {
@@ -132,8 +144,7 @@ QByteArray PronunciationScorer::dictionaryEntry(const QString& word) const {
     return entry;
 }
 
-QList<PronunciationScorer::Segment> PronunciationScorer::decode(const char* search, const PcmAudio& audio,
-                                                                int* pathScore) {
+QList<PronunciationScorer::Segment> PronunciationScorer::decode(const char* search, const PcmAudio& audio) {
     QList<Segment> segments;
     if (ps_set_search(_decoder, search) != 0 || ps_start_utt(_decoder) != 0) return segments;
     const auto* samples = reinterpret_cast<const int16*>(audio.samples.constData());
@@ -141,7 +152,6 @@ QList<PronunciationScorer::Segment> PronunciationScorer::decode(const char* sear
     ps_end_utt(_decoder);
     int32 score = 0;
     if (!ps_get_hyp(_decoder, &score)) return segments;
-    if (pathScore) *pathScore = score;
     for (ps_seg_t* seg = ps_seg_iter(_decoder); seg; seg = ps_seg_next(seg)) {
         Segment segment;
         // The empty transition out of a garbage loop comes back as "(NULL)".
@@ -156,54 +166,77 @@ QList<PronunciationScorer::Segment> PronunciationScorer::decode(const char* sear
     return segments;
 }
 
-fsg_model_s* PronunciationScorer::grammar(const QList<QByteArray>& entries) {
-    const int words = int(entries.size());
+fsg_model_s* PronunciationScorer::grammar(const QList<QList<QByteArray>>& alternatives) {
     logmath_t* logmath = ps_get_logmath(_decoder);
     const float lw = cmd_ln_float32_r(ps_get_config(_decoder), "-lw");
-    const auto logp = [&](double p) { return int32(logmath_log(logmath, p) * lw); };
-    // States 0..words mark the word boundaries; words + 1 + i is the garbage loop of word i.
-    fsg_model_t* fsg = fsg_model_init(kAlignment, logmath, lw, 2 * words + 1);
+    const int32 garbage = int32(logmath_log(logmath, kGarbagePhoneProbability / double(std::size(kPhones))) * lw);
+    int states = 2;
+    for (const QList<QByteArray>& entries : alternatives) states += 2 * int(entries.size()) + 1;
+    // State 0 starts every alternative, state 1 ends them. An alternative of n words has the states
+    // first..first + n at its word boundaries and first + n + 1 + i for the garbage loop of word i.
+    fsg_model_t* fsg = fsg_model_init(kAlignment, logmath, lw, states);
     fsg->start_state = 0;
-    fsg->final_state = words;
-    const int32 garbage = logp(kGarbagePhoneProbability / double(std::size(kPhones)));
-    for (int i = 0; i < words; ++i) {
-        if (!entries[i].isEmpty())
-            fsg_model_trans_add(fsg, i, i + 1, 0, fsg_model_word_add(fsg, entries[i].constData()));
-        const int loop = words + 1 + i;
-        for (const char* phone : kPhones) {
-            const int wid = fsg_model_word_add(fsg, garbageWord(i % 2, phone).constData());
-            fsg_model_trans_add(fsg, i, loop, garbage, wid);
-            fsg_model_trans_add(fsg, loop, loop, garbage, wid);
+    fsg->final_state = 1;
+    int first = 2;
+    for (qsizetype a = 0; a < alternatives.size(); ++a) {
+        const QList<QByteArray>& entries = alternatives[a];
+        const int words = int(entries.size());
+        // An empty alternative would let silence alone end the path.
+        if (words > 0) fsg_model_null_trans_add(fsg, 0, first, 0);
+        fsg_model_null_trans_add(fsg, first + words, 1, 0);
+        for (int i = 0; i < words; ++i) {
+            if (!entries[i].isEmpty())
+                fsg_model_trans_add(fsg, first + i, first + i + 1, 0, fsg_model_word_add(fsg, entries[i].constData()));
+            const int loop = first + words + 1 + i;
+            for (const char* phone : kPhones) {
+                const int wid = fsg_model_word_add(fsg, garbageWord(2 * int(a) + i % 2, phone).constData());
+                fsg_model_trans_add(fsg, first + i, loop, garbage, wid);
+                fsg_model_trans_add(fsg, loop, loop, garbage, wid);
+            }
+            fsg_model_null_trans_add(fsg, loop, first + i + 1, 0);
         }
-        fsg_model_null_trans_add(fsg, loop, i + 1, 0);
+        first += 2 * words + 1;
     }
     return fsg;
 }
 
-std::optional<PronunciationScorer::Alignment> PronunciationScorer::align(const QList<QByteArray>& entries,
-                                                                         const PcmAudio& audio) {
-    fsg_model_t* fsg = grammar(entries);
+QList<PronunciationScorer::Segment> PronunciationScorer::align(const QList<QList<QByteArray>>& alternatives,
+                                                               const PcmAudio& audio) {
+    fsg_model_t* fsg = grammar(alternatives);
     // The search replaced here is never the active one: the phone loop ran last.
     ps_set_search(_decoder, kPhoneLoop);
     const bool set = ps_set_fsg(_decoder, kAlignment, fsg) == 0;
     fsg_model_free(fsg);
-    if (!set) return std::nullopt;
-    Alignment alignment;
-    alignment.segments = decode(kAlignment, audio, &alignment.pathScore);
+    if (!set) return {};
+    const QList<Segment> segments = decode(kAlignment, audio);
     ps_set_search(_decoder, kPhoneLoop);
     ps_unset_search(_decoder, kAlignment);
-    if (alignment.segments.isEmpty()) return std::nullopt;
-    return alignment;
+    return segments;
 }
 
-QList<double> PronunciationScorer::goodness(int words, const Alignment& alignment, const QList<double>& loop) {
+int PronunciationScorer::alternativeOf(const QList<Segment>& segments, const QList<QList<QByteArray>>& alternatives) {
+    // A garbage run names its alternative; a path of words alone matches its alternative's words.
+    QList<QByteArray> words;
+    for (const Segment& segment : segments) {
+        if (isFiller(segment.word) || segment.word.isEmpty()) continue;
+        const int set = garbageSetOf(segment.word);
+        if (set >= 0) return std::min(set / 2, int(alternatives.size()) - 1);
+        words.append(baseWord(segment.word));
+    }
+    for (qsizetype a = 0; a < alternatives.size(); ++a)
+        if (alternatives[a] == words) return int(a);
+    return 0;
+}
+
+QList<double> PronunciationScorer::goodness(int words, int alternative, const QList<Segment>& path,
+                                            const QList<double>& loop) {
     QList<double> goodness(words, std::numeric_limits<double>::quiet_NaN());
     // Walk the path: a placed word takes the next position; a garbage run fills one.
     int position = 0;
     int garbageRun = -1;
-    for (const Segment& segment : alignment.segments) {
+    for (const Segment& segment : path) {
         if (isFiller(segment.word)) continue;
-        const int set = garbageSetOf(segment.word);
+        const int set = segment.word.isEmpty() ? -1 : garbageSetOf(segment.word) - 2 * alternative;
         // A run ends at the loop's empty exit, at the other set's garbage or at a word.
         if (garbageRun >= 0 && set != garbageRun) {
             ++position;
@@ -239,27 +272,31 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             loop[f] = double(segment.acoustic) / frames;
     }
 
-    // The alternative read is the one whose alignment explains the recording best.
-    std::optional<Score> best;
-    int bestPath = 0;
-    for (qsizetype i = 0; i < alternatives.size(); ++i) {
-        QList<QByteArray> entries;
-        for (const QString& word : alternatives[i]) entries.append(dictionaryEntry(word));
-        if (std::all_of(entries.begin(), entries.end(), [](const QByteArray& e) { return e.isEmpty(); })) continue;
-        const std::optional<Alignment> alignment = align(entries, audio);
-        if (best && (!alignment || alignment->pathScore <= bestPath)) continue;
-        Score score;
-        score.alternative = int(i);
-        // Speech that no path through the expected words explains placed none of them.
-        score.goodness = alignment ? goodness(int(entries.size()), *alignment, loop)
-                                   : QList<double>(entries.size(), std::numeric_limits<double>::quiet_NaN());
-        for (double g : score.goodness) score.wordScores.append(wordScore(g));
-        fillUnknownWords(entries, score.wordScores);
-        best = score;
-        bestPath = alignment ? alignment->pathScore : std::numeric_limits<int>::min();
+    QList<QList<QByteArray>> entries;
+    bool known = false;
+    for (const QStringList& words : alternatives) {
+        QList<QByteArray>& list = entries.emplace_back();
+        for (const QString& word : words) {
+            list.append(dictionaryEntry(word));
+            known = known || !list.back().isEmpty();
+        }
     }
-    if (!best) log(QStringLiteral("speech: no expected word is in the dictionary"));
-    return best;
+    if (!known) {
+        log(QStringLiteral("speech: no expected word is in the dictionary"));
+        return std::nullopt;
+    }
+    if (!addGarbageSets(2 * int(alternatives.size()))) return std::nullopt;
+
+    // All alternatives in one grammar: the path through it is the one read. Speech that no path
+    // explains placed no word of the first.
+    const QList<Segment> path = align(entries, audio);
+    Score score;
+    score.alternative = path.isEmpty() ? 0 : alternativeOf(path, entries);
+    const QList<QByteArray>& chosen = entries[score.alternative];
+    score.goodness = goodness(int(chosen.size()), score.alternative, path, loop);
+    for (double g : score.goodness) score.wordScores.append(wordScore(g));
+    fillUnknownWords(chosen, score.wordScores);
+    return score;
 }
 
 void PronunciationScorer::fillUnknownWords(const QList<QByteArray>& entries, QList<double>& scores) {

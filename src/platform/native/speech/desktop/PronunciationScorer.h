@@ -25,8 +25,9 @@ struct SpeechModel final {
 // Scores each expected word's pronunciation: the recording is aligned to the expected words and
 // decoded by a free phone loop; a word's goodness is its aligned acoustic score minus the loop's
 // over the same frames, per frame. Each expected word may instead be taken by a garbage phone
-// loop, so a word that was not said is not forced onto its neighbours' frames. Not thread-safe:
-// one scoring at a time.
+// loop, so a word that was not said is not forced onto its neighbours' frames; it scores 0. The
+// alternatives of a multiple choice share one grammar, and the path through it names the one read.
+// Not thread-safe: one scoring at a time.
 class PronunciationScorer final {
 public:
     struct Score {
@@ -35,7 +36,8 @@ public:
         QList<double> goodness;    // per word; NaN where the word was not placed
     };
 
-    // Goodness at or above kGoodGoodness scores 10, at or below kPoorGoodness 0, linear between.
+    // Goodness at or above kGoodGoodness scores 10, at or below kPoorGoodness 0, linear between:
+    // measured on espeak-ng readings, the median correctly read word was -24, its 5th percentile -57.
     static constexpr double kGoodGoodness = -30.0;
     static constexpr double kPoorGoodness = -100.0;
     // Less speech than this, or no speech above a quiet room's level, is no usable speech.
@@ -60,20 +62,18 @@ private:
         int last = 0;
         int acoustic = 0;
     };
-    struct Alignment {
-        int pathScore = 0;
-        QList<Segment> segments;
-    };
-
-    QList<Segment> decode(const char* search, const PcmAudio& audio, int* pathScore = nullptr);
-    // entries: each expected word's dictionary entry, empty where the dictionary has none.
-    std::optional<Alignment> align(const QList<QByteArray>& entries, const PcmAudio& audio);
-    fsg_model_s* grammar(const QList<QByteArray>& entries);
-    static QList<double> goodness(int words, const Alignment& alignment, const QList<double>& loop);
+    QList<Segment> decode(const char* search, const PcmAudio& audio);
+    bool addGarbageSets(int sets);
+    // Each alternative as its words' dictionary entries, empty where the dictionary has none.
+    QList<Segment> align(const QList<QList<QByteArray>>& alternatives, const PcmAudio& audio);
+    fsg_model_s* grammar(const QList<QList<QByteArray>>& alternatives);
+    static int alternativeOf(const QList<Segment>& path, const QList<QList<QByteArray>>& alternatives);
+    static QList<double> goodness(int words, int alternative, const QList<Segment>& path, const QList<double>& loop);
     static void fillUnknownWords(const QList<QByteArray>& entries, QList<double>& scores);
     QByteArray dictionaryEntry(const QString& word) const;
 
     ps_decoder_s* _decoder = nullptr;
+    int _garbageSets = 0;
 };
 
 }  // namespace platform
