@@ -181,11 +181,29 @@ TEST(StartupTest, TabBarFadesInAndOutOverHalfASecond) {
     EXPECT_DOUBLE_EQ(menu->alpha(), 1.0);
 
     UiManager::hideMenu();
-    app.advance(200);
-    UiManager::showMenu();  // still fading out: nothing
-    app.advance(350);
+    app.advance(550);
     EXPECT_FALSE(menu->visible());
     UiManager::hideMenu();  // already hidden: nothing
+    EXPECT_FALSE(menu->visible());
+}
+
+// A screen that wants the bar while it still fades out gets it back, not a bar that ends hidden.
+TEST(StartupTest, ShowingTheTabBarDuringItsFadeOutTakesTheFadeBack) {
+    AppHarness app;
+    Menu* menu = UiManager::menu();
+    ASSERT_NE(menu, nullptr);
+    StateManager::currentScreen = "settingScreen";
+    UiManager::showMenu();
+    app.advance(600);
+    UiManager::hideMenu();
+    app.advance(200);
+    UiManager::showMenu();
+    app.advance(600);
+    EXPECT_TRUE(menu->visible());
+    EXPECT_DOUBLE_EQ(menu->alpha(), 1.0);
+    EXPECT_EQ(menu->selectedIndex(), 1);
+    UiManager::hideMenu();  // and it can be hidden again
+    app.advance(600);
     EXPECT_FALSE(menu->visible());
 }
 
