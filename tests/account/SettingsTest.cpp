@@ -92,8 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, SettingRowTest,
                          ::testing::Values(RowCase{"profileLoggedIn", 1, true, "profileScreen"},
                                            RowCase{"profileLoggedOut", 1, false, "loginScreen"},
                                            RowCase{"books", 2, false, "bookScreen"},
-                                           RowCase{"school", 3, false, "schoolScreen"},
-                                           RowCase{"class", 4, false, "schoolClassScreen"},
+                                           RowCase{"schoolLoggedIn", 3, true, "schoolScreen"},
+                                           RowCase{"schoolLoggedOut", 3, false, "loginScreen"},
+                                           RowCase{"classLoggedIn", 4, true, "schoolClassScreen"},
+                                           RowCase{"classLoggedOut", 4, false, "loginScreen"},
                                            RowCase{"version", 8, false, nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -25,28 +25,24 @@ TEST_F(ScoreBadgeTest, BadgeIsMadeHiddenWhenFirstAdded) {
     EXPECT_FALSE(added->visible());
 }
 
-TEST_F(ScoreBadgeTest, ColourBandFollowsTheScoreAndOddScoresKeepTheLastBand) {
+TEST_F(ScoreBadgeTest, ExactlyOneBackgroundShowsForEveryScoreClampedToItsRange) {
     const struct {
         int score;
-        QStringList backgrounds;
+        const char* background;
+        int shown;
     } cases[] = {
-        {150, {"score-bg-green", "score-bg-orange", "score-bg-pink"}},  // no band yet: all three stay
-        {0, {"score-bg-pink"}},
-        {59, {"score-bg-pink"}},
-        {60, {"score-bg-orange"}},
-        {79, {"score-bg-orange"}},
-        {80, {"score-bg-green"}},
-        {100, {"score-bg-green"}},
-        {101, {"score-bg-green"}},
-        {-1, {"score-bg-green"}},
-        {73, {"score-bg-orange"}},
+        {150, "score-bg-green", 100},  // the first show, out of range
+        {0, "score-bg-pink", 0},       {59, "score-bg-pink", 59},     {60, "score-bg-orange", 60},
+        {79, "score-bg-orange", 79},   {80, "score-bg-green", 80},    {100, "score-bg-green", 100},
+        {101, "score-bg-green", 100},  {-1, "score-bg-pink", 0},      {73, "score-bg-orange", 73},
     };
     auto* badge = add<PracticeItemScore>(500, 20);
+    EXPECT_TRUE(faces(*badge).isEmpty());
     for (const auto& c : cases) {
         badge->show(c.score);
         EXPECT_TRUE(badge->visible());
-        EXPECT_EQ(faces(*badge), c.backgrounds) << c.score;
-        EXPECT_EQ(text(*badge), QString::number(c.score));
+        EXPECT_EQ(faces(*badge), QStringList{c.background}) << c.score;
+        EXPECT_EQ(text(*badge), QString::number(c.shown));
     }
 }
 

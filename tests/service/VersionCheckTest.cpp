@@ -80,3 +80,24 @@ TEST_F(VersionCheckTest, OfflineSkipsTheCheckSilently) {
     EXPECT_TRUE(popups().isEmpty());
     EXPECT_TRUE(_gateway->calls().isEmpty());
 }
+
+// A check that ended by a fault or without an answer leaves nothing behind: the next one runs.
+TEST_F(VersionCheckTest, ACheckThatEndedByAFaultOrATimeOutCanRunAgain) {
+    serverVersions("2.0.0", "1.5.0");
+    ASSERT_TRUE(_gateway->scriptFault({{"operation", "Orvane.get_version"}, {"kind", "fault"}, {"count", 1}}));
+    check();
+    EXPECT_TRUE(prompts().isEmpty());
+    check();
+    EXPECT_EQ(prompts(), QStringList{"forceUpdate"});
+    EXPECT_FALSE(Messager::getInstance().hasEventListener(ServiceEvent::GET_VERSION_COMPLETE));
+
+    ASSERT_TRUE(_gateway->scriptFault({{"operation", "Orvane.get_version"}, {"kind", "no_answer"}}));
+    AneManager::checkUpdate();
+    AneManager::checkUpdate();  // still waiting: nothing more is sent
+    EXPECT_EQ(ServiceManager::openCallCount(), 1);
+    _clock->advance(30000);
+    EXPECT_EQ(ServiceManager::openCallCount(), 0);
+    EXPECT_FALSE(Messager::getInstance().hasEventListener(ServiceEvent::GET_VERSION_COMPLETE));
+    AneManager::checkUpdate();
+    EXPECT_EQ(ServiceManager::openCallCount(), 1);
+}

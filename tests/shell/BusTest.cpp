@@ -15,7 +15,21 @@ TEST(BusTest, DispatchCallsListenersInRegistrationOrderOnce) {
     b.listen(PracticeEvent::RECORD_COMPLETE, [&](const BusEvent&) { calls << "b"; });
     a.listen(PracticeEvent::RECORD_COMPLETE, [&](const BusEvent&) { calls << "a2"; });  // kept once
     Messager::getInstance().dispatchEvent(PracticeEvent(PracticeEvent::RECORD_COMPLETE));
-    EXPECT_EQ(calls, (QStringList{"a", "b"}));
+    EXPECT_EQ(calls, (QStringList{"a2", "b"}));
+}
+
+// An owner that listens again for a type replaces its handler, keeping its place.
+TEST(BusTest, ListeningAgainReplacesTheOwnersHandler) {
+    QStringList calls;
+    BusListeners owner, other;
+    owner.listen("z", [&](const BusEvent&) {
+        calls << "stale";
+        owner.listen("z", [&](const BusEvent&) { calls << "fresh"; });
+    });
+    other.listen("z", [&](const BusEvent&) { calls << "other"; });
+    Messager::getInstance().dispatchEvent(BusEvent("z"));
+    Messager::getInstance().dispatchEvent(BusEvent("z"));
+    EXPECT_EQ(calls, (QStringList{"stale", "other", "fresh", "other"}));
 }
 
 TEST(BusTest, ListenerRemovedDuringDispatchIsNotCalledLater) {

@@ -11,8 +11,14 @@ Messager& Messager::getInstance() {
 
 void Messager::addEventListener(const QString& type, const void* owner, Listener listener) {
     auto& entries = _listeners[type];
-    bool known = std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.owner == owner; });
-    if (!known) entries.push_back({_nextSerial++, owner, std::move(listener)});
+    auto known = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.owner == owner; });
+    if (known == entries.end()) {
+        entries.push_back({_nextSerial++, owner, std::move(listener)});
+        return;
+    }
+    // Listening again replaces the owner's handler in its place: a caller that re-listens means
+    // its new handler.
+    known->listener = std::move(listener);
 }
 
 void Messager::removeEventListener(const QString& type, const void* owner) {

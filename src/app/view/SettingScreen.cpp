@@ -75,10 +75,16 @@ void SettingScreen::onFirstAddedToStage() {
                [] { ScreenManager::gotoScreen(ScreenManager::HOME_SCREEN); }});
     addRow(3, {TextureManager::ICON_CLASS, school.isEmpty() ? QStringLiteral("选择学校") : school,
                school.isEmpty() ? arrow() : nullptr,
-               [] { ScreenManager::gotoScreen(ScreenManager::SCHOOL_SCREEN); }});
+               [loggedIn] {
+                   // Choosing a school or a class changes the pupil's account: it needs one.
+                   ScreenManager::gotoScreen(loggedIn ? ScreenManager::SCHOOL_SCREEN : ScreenManager::LOGIN_SCREEN);
+               }});
     addRow(4, {TextureManager::ICON_CLASS, className.isEmpty() ? QStringLiteral("加入班级") : className,
                className.isEmpty() ? arrow() : nullptr,
-               [] { ScreenManager::gotoScreen(ScreenManager::SCHOOL_CLASS_SCREEN); }});
+               [loggedIn] {
+                   ScreenManager::gotoScreen(loggedIn ? ScreenManager::SCHOOL_CLASS_SCREEN
+                                                      : ScreenManager::LOGIN_SCREEN);
+               }});
     addRow(5, {TextureManager::TESSALY_ICON_CLEAN, QStringLiteral("清空音频"), arrow(),
                [] { PopupManager::showCleanPopup(); }});
     addRow(6, {TextureManager::TESSALY_ICON_FEEDBACK, QStringLiteral("在线客服"), arrow(),

@@ -1,5 +1,7 @@
 #include "view/element/PracticeItemScore.h"
 
+#include <algorithm>
+
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
@@ -16,6 +18,8 @@ void PracticeItemScore::onFirstAddedToStage() {
     _green->setName(TextureManager::SCORE_BG_GREEN);
     _orange->setName(TextureManager::SCORE_BG_ORANGE);
     _pink->setName(TextureManager::SCORE_BG_PINK);
+    // One background shows at a time, and none before the first score.
+    for (platform::DisplayObject* background : {_green, _orange, _pink}) background->setVisible(false);
     _text = addChild(UiManager::getTextField({}, 0, 0, _green->width(), 0, UiManager::WHITE,
                                              UiManager::FONT_SIZE_BIG, false, false, false,
                                              QStringLiteral("center")));
@@ -30,13 +34,12 @@ void PracticeItemScore::show(int score) {
         return;
     }
     setVisible(true);
-    // The score bands of the shared colour rule; outside 0..100 the backgrounds stay as they are.
+    // Scores are 0 to 100, as the scoring clamps them; the band follows the shared colour rule.
+    score = std::clamp(score, 0, 100);
     const QString band = UiManager::getScoreColor(score);
-    if (!band.isEmpty()) {
-        _pink->setVisible(band == QLatin1String("red"));
-        _orange->setVisible(band == QLatin1String("orange"));
-        _green->setVisible(band == QLatin1String("green"));
-    }
+    _pink->setVisible(band == QLatin1String("red"));
+    _orange->setVisible(band == QLatin1String("orange"));
+    _green->setVisible(band == QLatin1String("green"));
     _text->setText(QString::number(score));
     // Three digits would touch the disc's edge at the badge's size.
     platform::TextFormat format = _text->format();
