@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/anim/Tween.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "platform/native/Device.h"
 #include "platform/native/PlatformServices.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/ScreenNavigator.h"
 
 #include "Expand/ExpandConfig.h"
 #include "controller/AndroidBackKey.h"
@@ -115,6 +117,52 @@ TEST(StartupTest, DeactivationStopsTheEngineAndActivationRestartsItOnce) {
     EXPECT_TRUE(app.stage().touchable());
     device.setActive(true);  // no deactivation before: nothing changes
     EXPECT_TRUE(app.stage().touchable());
+}
+
+// In the background the engine stands still: frame ticks, tweens, a screen's slide and animation
+// timers hold where they are and go on from there; timers of remote calls run on.
+TEST(StartupTest, DeactivationHoldsTheEngineWhereItIsAndActivationGoesOnFromThere) {
+    AppHarness app;
+    auto& device = platform::Device::instance();
+    int frames = 0, spinSteps = 0, guards = 0;
+    platform::Timer frameTicks, spinner, guard;
+    frameTicks.startFrames([&](std::int64_t) { ++frames; });
+    spinner.startAnimation(42, [&] { ++spinSteps; });
+    guard.startInterval(1000, [&] { ++guards; });
+    platform::DisplayObject fading;
+    fading.setAlpha(0);
+    platform::Tween fade(&fading, 0.5);
+    fade.fadeTo(1).start();
+    ScreenManager::gotoScreen("bookScreen");
+    app.advance(100);
+    const double alpha = fading.alpha();
+    ASSERT_GT(alpha, 0);
+    platform::DisplayObject* sliding = ScreenManager::navigator()->activeScreen();
+    ASSERT_NE(sliding, nullptr);
+    const double x = sliding->x();
+    ASSERT_GT(x, 0);
+    const int framesBefore = frames, spinBefore = spinSteps;
+
+    device.setActive(false);
+    app.advance(5000);
+    EXPECT_EQ(frames, framesBefore);
+    EXPECT_EQ(spinSteps, spinBefore);
+    EXPECT_DOUBLE_EQ(fading.alpha(), alpha);
+    EXPECT_DOUBLE_EQ(sliding->x(), x);
+    EXPECT_EQ(guards, 5);
+
+    device.setActive(true);
+    app.advance(16);
+    EXPECT_EQ(frames, framesBefore + 1);
+    // The next tick moves the fade on by one frame, not by the time away.
+    EXPECT_GT(fading.alpha(), alpha);
+    EXPECT_LT(fading.alpha(), 1.0);
+    EXPECT_LT(sliding->x(), x);
+    EXPECT_GT(sliding->x(), 0);
+    app.advance(1000);
+    EXPECT_DOUBLE_EQ(fading.alpha(), 1.0);
+    EXPECT_EQ(sliding->x(), 0);
+    EXPECT_GT(spinSteps, spinBefore + 20);
 }
 
 TEST(StartupTest, TabBarFadesInAndOutOverHalfASecond) {

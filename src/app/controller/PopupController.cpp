@@ -4,9 +4,10 @@
 
 #include "platform/net/HttpDownload.h"
 #include "platform/storage/Storage.h"
-#include "platform/storage/ZipArchive.h"
+#include "platform/storage/Unpacking.h"
 
 #include "ane/Network.h"
+#include "data/ContentItems.h"
 #include "event/PopupEvent.h"
 #include "event/ServiceEvent.h"
 #include "manager/DataManager.h"
@@ -18,7 +19,22 @@
 
 namespace app {
 
+namespace {
+platform::ZipArchive::Limits& limitsSetting() {
+    static platform::ZipArchive::Limits limits;
+    return limits;
+}
+}  // namespace
+
 PopupController::PopupController() = default;
+
+platform::ZipArchive::Limits PopupController::packageLimits() {
+    return limitsSetting();
+}
+
+void PopupController::setPackageLimits(const platform::ZipArchive::Limits& limits) {
+    limitsSetting() = limits;
+}
 
 PopupController::~PopupController() {
     dispose();
@@ -112,7 +128,7 @@ void PopupController::armStallGuard() {
 }
 
 bool PopupController::isDownloading() const {
-    return _downloadCall != 0 || _transfer != nullptr;
+    return _downloadCall != 0 || _transfer != nullptr || _unpacking != nullptr;
 }
 
 void PopupController::onDownloadComplete(const BusEvent& event) {
@@ -154,7 +170,19 @@ void PopupController::onTransferFinished(const platform::HttpDownloadResult& res
         return;
     }
     if (Popup* popup = _downloadPopup.get()) popup->updateProgress(100);
-    const platform::ZipArchive::Result unpacked = platform::ZipArchive::unpack(_packagePath, _unitFolder);
+    platform::ZipArchive::UnpackOptions options;
+    options.limits = packageLimits();
+    // A package that unpacks to no readable unit would count as downloaded and open empty forever.
+    options.accept = [](const QString& folder, QString& why) { return holdsReadableMap(folder, &why); };
+    _unpacking = std::make_unique<platform::Unpacking>(_packagePath, _unitFolder, std::move(options));
+    platform::Unpacking* unpacking = _unpacking.get();
+    QObject::connect(unpacking, &platform::Unpacking::finished, unpacking,
+                     [this](const platform::ZipArchive::Result& unpacked) { onUnpacked(unpacked); });
+    unpacking->start();
+}
+
+void PopupController::onUnpacked(const platform::ZipArchive::Result& unpacked) {
+    if (_unpacking) _unpacking.release()->deleteLater();
     if (!platform::Storage::removeFile(_packagePath)) debug("download: cannot delete " + _packagePath);
     if (!unpacked.ok()) {
         failDownload("download: unpacking failed: " + unpacked.message);
@@ -181,6 +209,7 @@ void PopupController::failDownload(const QString& why, const QString& message) {
 void PopupController::stopDownload() {
     if (_downloadCall) debug("download: cancelled before the package address came");
     if (_transfer) debug("download: cancelled during the transfer");
+    if (_unpacking) debug("download: cancelled while unpacking");
     endDownload();
 }
 
@@ -193,6 +222,11 @@ void PopupController::endDownload() {
     if (_transfer) {
         _transfer->cancel();
         _transfer.reset();
+    }
+    if (_unpacking) {
+        // Stops between entries and leaves no folder; the package file goes too.
+        _unpacking.reset();
+        platform::Storage::removeFile(_packagePath);
     }
     _downloadPopup = nullptr;
 }

@@ -81,6 +81,12 @@ UiManager::DesignSpace UiManager::computeDesignSpace(QSize stage, QSize screen, 
     return space;
 }
 
+UiManager::DesignSpace UiManager::deviceDesignSpace() {
+    auto& device = platform::Device::instance();
+    return computeDesignSpace(device.stageSize(), device.screenResolution(), isIOS7() || isIOS8(),
+                              loadScreenTable());
+}
+
 QList<QSize> UiManager::loadScreenTable() {
     QList<QSize> table;
     auto bytes = platform::Storage::readAll(platform::Storage::installPath("resolution.xml"));
@@ -266,9 +272,7 @@ void UiManager::hideLanding() {
 
 void UiManager::init(platform::DisplayObject* stage) {
     auto& device = platform::Device::instance();
-    const QSize stageSize = device.stageSize();
-    const bool ios78 = isIOS7() || isIOS8();
-    DesignSpace space = computeDesignSpace(stageSize, device.screenResolution(), ios78, loadScreenTable());
+    DesignSpace space = deviceDesignSpace();
     enabledWidth = space.enabledWidth;
     enabledHeight = space.enabledHeight;
     font = fontFor(device.manufacturer());
@@ -434,9 +438,10 @@ void UiManager::hideMenu() {
         .start();
 }
 
-void UiManager::getAudioTip(const QString&, int score, int pageIndex, int) {
-    if (pageIndex != questionIdxId) {
-        questionIdxId = pageIndex;
+void UiManager::getAudioTip(const QString&, int score, int, int questionId) {
+    // Places within a section repeat from section to section; the question does not.
+    if (questionId != questionIdxId) {
+        questionIdxId = questionId;
         showMicroPhoneErrorCount = 0;
     }
     const QString recording = platform::Storage::documentsPath(QStringLiteral("Vocatrix/temp/__tmp.wav"));
