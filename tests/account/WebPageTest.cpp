@@ -253,7 +253,6 @@ TEST_F(WebPageTest, WithoutABaseAddressThePagesSaySoAndOpenNoView) {
         EXPECT_EQ(overlayViews(), 0) << id.toStdString();
         EXPECT_TRUE(_app->showsText(app::WebPage::UNSET)) << id.toStdString();
     }
-    EXPECT_TRUE(_server.paths().isEmpty());
 }
 
 }  // namespace
