@@ -94,11 +94,13 @@ Draw syncIcon(QColor colour, bool pending) {
     };
 }
 
-// A progress-bar end cap: a half pill of 18 x 44 that meets the fill on its flat side.
+// A progress-bar end cap: a half pill of 18 x 44 that meets the fill on its flat side. The bar lays
+// its fill one unit over each cap, and both are half transparent: the cap leaves that column to the
+// fill, so no darker seam shows where they meet.
 Draw cap(QColor colour, bool left) {
     return [=](QPainter& p, const QRectF& r) {
         p.save();
-        p.setClipRect(r);
+        p.setClipRect(left ? r.adjusted(0, 0, -1, 0) : r.adjusted(1, 0, 0, 0));
         const QRectF pill = left ? QRectF(r.left(), r.top(), r.width() * 2, r.height())
                                  : QRectF(r.left() - r.width(), r.top(), r.width() * 2, r.height());
         shapes::fillRoundRect(p, pill, r.width(), colour);
@@ -333,8 +335,9 @@ std::vector<Region> uiRegions() {
         region("tessaly_icon-profile", kIcon, kIcon, icon(icons::person, pal::blueDark)),
         region("tessaly_icon-version", kIcon, kIcon, icon(icons::badge, pal::blueDark)),
         region("tessaly_icon-search-school", 40, 40, icon(icons::search, pal::grayDark)),
-        region("tessaly_progress-left", 18, 44, cap(pal::blueDark, true)),
-        region("tessaly_progress-right", 18, 44, cap(pal::blueDark, false)),
+        // The colour of the fill, "tessaly_rect-blue-dark".
+        region("tessaly_progress-left", 18, 44, cap(pal::blueNight, true)),
+        region("tessaly_progress-right", 18, 44, cap(pal::blueNight, false)),
         region("tessaly_rect-orange", kRect, kRect, flat(pal::orange)),
         region("tessaly_rect-blue-dark", kRect, kRect, flat(pal::blueNight)),
         region("tessaly_rect-blue-dark-round-small", kRect, kRect, rounded(pal::blueDark, 5)),
