@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "platform/storage/Database.h"
 #include "platform/storage/Storage.h"
 
 #include "event/QuestionEvent.h"
@@ -263,6 +264,31 @@ void QuestionData::updateQuestionScore(int testId, int questionId, int isCorrect
         "questionId = ?",
         {isCorrect != 0 ? QStringLiteral("1") : QStringLiteral("0"), totalQuestionCount,
          StateManager::studentId, testId, questionId});
+}
+
+bool QuestionData::updateQuestionScores(int testId, const QList<QuestionScore>& scores,
+                                        int totalQuestionCount) {
+    platform::Database db(DataManager::databasePath());
+    if (!db.isOpen()) {
+        debug("QuestionData: cannot open the database: " + db.openError());
+        return false;
+    }
+    if (!db.run(QStringLiteral("BEGIN")).ok) return false;
+    for (const QuestionScore& score : scores) {
+        const platform::QueryResult updated = db.run(
+            "UPDATE answer_detail SET isCorrect = ?, totalQuestionCount = ? WHERE studentId = ? AND testId = "
+            "? "
+            "AND questionId = ?",
+            {score.isCorrect != 0 ? QStringLiteral("1") : QStringLiteral("0"), totalQuestionCount,
+             StateManager::studentId, testId, score.questionId});
+        if (!updated.ok) {
+            debug("QuestionData: the scoring of test " + QString::number(testId) +
+                  " was not stored: " + updated.error);
+            db.run(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+    }
+    return db.run(QStringLiteral("COMMIT")).ok;
 }
 
 void QuestionData::clearAnswerDetail(int testId) {

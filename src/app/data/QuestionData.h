@@ -21,6 +21,12 @@ public:
     static void updateQuestionScore(int questionId, int isCorrect, int totalQuestionCount);
     // The same for a named test, for a scoring that is written after its player may have closed.
     static void updateQuestionScore(int testId, int questionId, int isCorrect, int totalQuestionCount);
+    // One scoring's correctness for many questions, on one connection in one transaction.
+    struct QuestionScore {
+        int questionId;
+        int isCorrect;
+    };
+    static bool updateQuestionScores(int testId, const QList<QuestionScore>& scores, int totalQuestionCount);
     // Forgets the student's answers to a test and opens the test player.
     static void clearAnswerDetail(int testId);
 

@@ -81,6 +81,12 @@ UiManager::DesignSpace UiManager::computeDesignSpace(QSize stage, QSize screen, 
     return space;
 }
 
+UiManager::DesignSpace UiManager::deviceDesignSpace() {
+    auto& device = platform::Device::instance();
+    return computeDesignSpace(device.stageSize(), device.screenResolution(), isIOS7() || isIOS8(),
+                              loadScreenTable());
+}
+
 QList<QSize> UiManager::loadScreenTable() {
     QList<QSize> table;
     auto bytes = platform::Storage::readAll(platform::Storage::installPath("resolution.xml"));
@@ -266,9 +272,7 @@ void UiManager::hideLanding() {
 
 void UiManager::init(platform::DisplayObject* stage) {
     auto& device = platform::Device::instance();
-    const QSize stageSize = device.stageSize();
-    const bool ios78 = isIOS7() || isIOS8();
-    DesignSpace space = computeDesignSpace(stageSize, device.screenResolution(), ios78, loadScreenTable());
+    DesignSpace space = deviceDesignSpace();
     enabledWidth = space.enabledWidth;
     enabledHeight = space.enabledHeight;
     font = fontFor(device.manufacturer());

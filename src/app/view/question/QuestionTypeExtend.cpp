@@ -426,6 +426,27 @@ void QuestionTypeExtend::loadImage(const QString& url, int, double x, double y, 
 
 void QuestionTypeExtend::loadPicture(const QString& url, platform::DisplayObject* container,
                                      std::function<void(platform::ImageLoader&)> onLoaded) {
+    // A page far from the shown one holds no pictures yet: a long test would hold them all.
+    const int shown = QuestionScreen::visiblePageIndex();
+    if (!_questionGroupList.isEmpty() && shown >= 0 &&
+        std::abs(_currentQuestionIndex - shown) > QuestionScreen::PICTURE_REACH) {
+        _deferredPictures.push_back(
+            {url, platform::WeakRef<platform::DisplayObject>(container), std::move(onLoaded)});
+        return;
+    }
+    startPicture(url, container, std::move(onLoaded));
+}
+
+void QuestionTypeExtend::loadDeferredPictures() {
+    auto deferred = std::move(_deferredPictures);
+    _deferredPictures.clear();
+    for (DeferredPicture& picture : deferred)
+        if (platform::DisplayObject* container = picture.container.get())
+            startPicture(picture.url, container, std::move(picture.onLoaded));
+}
+
+void QuestionTypeExtend::startPicture(const QString& url, platform::DisplayObject* container,
+                                      std::function<void(platform::ImageLoader&)> onLoaded) {
     ++QuestionManager::totalImageCount;
     const std::optional<QString> path = QuestionData::getContentPath(StateManager::unitId, url);
     if (!container || !path) {
@@ -602,6 +623,7 @@ void QuestionTypeExtend::dispose() {
     _recording.stop();
     _bus.clear();
     _imageTouches.clear();
+    _deferredPictures.clear();
     _container = nullptr;
     _parentContainer = nullptr;
     _bg = nullptr;

@@ -6,8 +6,10 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "platform/display/Sprite.h"
+#include "platform/display/WeakRef.h"
 #include "platform/time/Clock.h"
 
 #include "events/Messager.h"
@@ -104,6 +106,9 @@ public:
     void removeAllEvents();
     // In review mode, checkAnswer.
     void showLastFinishDetail();
+
+    // Starts the picture loads that waited for this page to come within reach of the shown page.
+    void loadDeferredPictures();
 
     // Loads a picture of the unit folder (a path relative to it) into container (default _container)
     // at x, y; width and height -1 keep the aspect from the other, both -1 the picture's own size.
@@ -228,8 +233,17 @@ private:
     void listenTouch(platform::DisplayObject* control,
                      void (QuestionTypeExtend::*handler)(platform::TouchEvent&));
 
+    struct DeferredPicture {
+        QString url;
+        platform::WeakRef<platform::DisplayObject> container;
+        std::function<void(platform::ImageLoader&)> onLoaded;
+    };
+    void startPicture(const QString& url, platform::DisplayObject* container,
+                      std::function<void(platform::ImageLoader&)> onLoaded);
+
     BusListeners _bus;
     QHash<const platform::DisplayObject*, platform::ListenerId> _imageTouches;
+    std::vector<DeferredPicture> _deferredPictures;
     platform::TimerId _armedTimeout = 0;
     bool _recordDisabled = false;
 };
