@@ -441,11 +441,10 @@ void QuestionScreen::stopPlayOranginalSound(int currentIndex, int nextIndex) {
             // What the engine still reports of a recording cut short raises no microphone help.
             UiManager::allowShowMicroPhoneTip = false;
         }
-        QuestionTypeExtend* bar = UiManager::isOrvaneAPP()
-                                      ? static_cast<QuestionTypeExtend*>(topNavBar)
-                                      : static_cast<QuestionTypeExtend*>(oralSwitchControlBar);
-        // The bar may also have played a spoken page's sound.
-        if (bar && (!spoken || bar->_originalStatus != QuestionTypeExtend::ORIGINAL_STOPED)) {
+        // Either bar may play a page's sound (the bottom bar also a spoken page's).
+        for (QuestionTypeExtend* bar :
+             {static_cast<QuestionTypeExtend*>(topNavBar), static_cast<QuestionTypeExtend*>(oralSwitchControlBar)}) {
+            if (!bar || (spoken && bar->_originalStatus == QuestionTypeExtend::ORIGINAL_STOPED)) continue;
             bar->stopOriginalSound();
             if (bar->_originalBtn) {
                 bar->_originalBtn->showPlay();
