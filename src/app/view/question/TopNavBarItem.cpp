@@ -50,8 +50,9 @@ void TopNavBarItem::onFirstAddedToStage() {
 
     // Our atlas draws the triangle as a small mark, too narrow to carry the counter, so the counter
     // stands under it, ending at its right edge.
+    // Dark on the light grey bar: white there cannot be read (1.5:1).
     auto counter =
-        UiManager::getTextField({}, 0, HEIGHT - 60, kCounterWidth, 0, UiManager::WHITE,
+        UiManager::getTextField({}, 0, HEIGHT - 60, kCounterWidth, 0, UiManager::BLACK,
                                 UiManager::FONT_SIZE_NORMAL, true, false, false, QStringLiteral("right"));
     counter->setX(width - kRightInset - kCounterWidth);
     orderNumberTxt = addChild(std::move(counter));
