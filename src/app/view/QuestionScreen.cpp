@@ -358,10 +358,10 @@ void QuestionScreen::setContainerHeight(int height) {
 void QuestionScreen::showPage(int pageIndex, Move move, int fromPage) {
     commitFocusedInput();
     const int count = questionCount();
-    buildAround(pageIndex);
     // A recording belongs to its page: leaving the page ends it, and its result is never read.
     for (int i = 0; i < static_cast<int>(_pages.size()); ++i)
         if (i != pageIndex && _pages[i]) _pages[i]->abandonRecording();
+    buildAround(pageIndex);
     if (pageIndex < count) {
         topNavBar->orderNumberTxt->setText(QStringLiteral("%1/%2").arg(pageIndex + 1).arg(count));
         setSectionName(move == Move::Tile ? QuestionManager::list.at(pageIndex)->questionTypeDescription
@@ -441,11 +441,10 @@ void QuestionScreen::stopPlayOranginalSound(int currentIndex, int nextIndex) {
             // What the engine still reports of a recording cut short raises no microphone help.
             UiManager::allowShowMicroPhoneTip = false;
         }
-        QuestionTypeExtend* bar = UiManager::isOrvaneAPP()
-                                      ? static_cast<QuestionTypeExtend*>(topNavBar)
-                                      : static_cast<QuestionTypeExtend*>(oralSwitchControlBar);
-        // The bar may also have played a spoken page's sound.
-        if (bar && (!spoken || bar->_originalStatus != QuestionTypeExtend::ORIGINAL_STOPED)) {
+        // Either bar may play a page's sound (the bottom bar also a spoken page's).
+        for (QuestionTypeExtend* bar :
+             {static_cast<QuestionTypeExtend*>(topNavBar), static_cast<QuestionTypeExtend*>(oralSwitchControlBar)}) {
+            if (!bar || (spoken && bar->_originalStatus == QuestionTypeExtend::ORIGINAL_STOPED)) continue;
             bar->stopOriginalSound();
             if (bar->_originalBtn) {
                 bar->_originalBtn->showPlay();
@@ -548,16 +547,14 @@ void QuestionScreen::getFinalScore() {
     setSectionName({});
     showBackToScoreButton(false);
 
-    // The scoring of record is stored, in one transaction, before the score page shows, so the test
-    // list's badge agrees with it however soon the pupil leaves.
-    // The count marks a row as scored; a test of free answers only counts none of its questions but
-    // is scored all the same.
-    const int required = QuestionManager::getTotalQuestionRequiredScore(QuestionManager::list);
-    const int counted = required > 0 ? required : questionCount();
+    // The scoring of record is stored before the score page shows, so the test list's badge agrees
+    // with it however soon the pupil leaves. The count marks a row as scored; a test of free answers
+    // only counts none of its questions but is scored all the same.
     QList<QuestionData::QuestionScore> scores;
     for (const auto& question : QuestionManager::list)
         scores.append({question->questionId, question->isCorrect ? 1 : 0});
-    QuestionData::updateQuestionScores(StateManager::testId, scores, counted);
+    const int required = QuestionManager::getTotalQuestionRequiredScore(QuestionManager::list);
+    QuestionData::updateQuestionScores(StateManager::testId, scores, required > 0 ? required : questionCount());
 }
 
 int QuestionScreen::panfen() {
