@@ -31,7 +31,8 @@ void DisplayView::setTitle(const QString& title) {
 
 void DisplayView::showTitle() {
     const bool off = NetworkState::isForcedOffline();
-    setWindowTitle(_title + (off ? QStringLiteral("  [network off: F9]") : QStringLiteral("  [network on: F9]")));
+    setWindowTitle(_title +
+                   (off ? QStringLiteral("  [network off: F9]") : QStringLiteral("  [network on: F9]")));
 }
 
 QImage DisplayView::deviceShot() const {
@@ -77,6 +78,14 @@ void DisplayView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !_pressed) return;
     _pressed = false;
     _stage.injectTouch(TouchPhase::Ended, stagePoint(event));
+}
+
+void DisplayView::paintEvent(QPaintEvent* event) {
+    QGraphicsView::paintEvent(event);
+    if (auto handler = std::move(_firstFrame)) {
+        _firstFrame = nullptr;
+        handler();
+    }
 }
 
 void DisplayView::keyPressEvent(QKeyEvent* event) {
