@@ -18,8 +18,8 @@ protected:
 
 TEST_F(SeniorTest, TheTopBarCarriesTheSoundOfPagesThatAskForIt) {
     auto& screen = openTest(80, 90);
-    EXPECT_FALSE(top()._originalBtn->visible());  // true or false asks for none
-    for (int page : {-1, 0, 5}) {
+    EXPECT_TRUE(top()._originalBtn->visible());  // true or false with a sound
+    for (int page : {-1, 5}) {
         top().showHideSoundButton(page);
         EXPECT_FALSE(top()._originalBtn->visible()) << page;
     }

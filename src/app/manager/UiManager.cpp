@@ -430,9 +430,10 @@ void UiManager::hideMenu() {
         .start();
 }
 
-void UiManager::getAudioTip(const QString&, int score, int pageIndex, int) {
-    if (pageIndex != questionIdxId) {
-        questionIdxId = pageIndex;
+void UiManager::getAudioTip(const QString&, int score, int, int questionId) {
+    // Places within a section repeat from section to section; the question does not.
+    if (questionId != questionIdxId) {
+        questionIdxId = questionId;
         showMicroPhoneErrorCount = 0;
     }
     const QString recording = platform::Storage::documentsPath(QStringLiteral("Vocatrix/temp/__tmp.wav"));

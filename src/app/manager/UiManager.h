@@ -100,7 +100,8 @@ public:
     static Menu* menu();
     static UiController* controller();
 
-    // The microphone heuristics after every result of a spoken recording.
+    // The microphone heuristics after every result of a spoken recording. Low scores are counted
+    // per question (questionIdxId holds the id of the question of the last result).
     static void getAudioTip(const QString& result, int score, int pageIndex, int questionId);
     static inline int questionIdxId = -1;
     static inline int showMicroPhoneErrorCount = 0;

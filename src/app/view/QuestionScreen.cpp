@@ -43,7 +43,6 @@ namespace {
 const QRectF kGrid(5, 5, 40, 40);
 constexpr int kStartDelayMs = 500;
 constexpr int kPictureCheckMs = 200;
-constexpr int kScoreWriteDelayMs = 500;
 constexpr double kHeaderItemWidth = 50;
 const QString kBackToScoreName = QStringLiteral("questionScreen_backToScore");
 
@@ -359,10 +358,10 @@ void QuestionScreen::setContainerHeight(int height) {
 void QuestionScreen::showPage(int pageIndex, Move move, int fromPage) {
     commitFocusedInput();
     const int count = questionCount();
-    buildAround(pageIndex);
     // A recording belongs to its page: leaving the page ends it, and its result is never read.
     for (int i = 0; i < static_cast<int>(_pages.size()); ++i)
         if (i != pageIndex && _pages[i]) _pages[i]->abandonRecording();
+    buildAround(pageIndex);
     if (pageIndex < count) {
         topNavBar->orderNumberTxt->setText(QStringLiteral("%1/%2").arg(pageIndex + 1).arg(count));
         setSectionName(move == Move::Tile ? QuestionManager::list.at(pageIndex)->questionTypeDescription
@@ -437,12 +436,15 @@ void QuestionScreen::stopPlayOranginalSound(int currentIndex, int nextIndex) {
     if (!shared) {
         const bool spoken = currentIndex >= 0 && currentIndex < count &&
                             QuestionManager::isOralQuestionType(list.at(currentIndex)->questionTypeId);
-        if (spoken) QuestionManager::stopOralQuestionItemSound(currentIndex);
-        QuestionTypeExtend* bar = UiManager::isOrvaneAPP()
-                                      ? static_cast<QuestionTypeExtend*>(topNavBar)
-                                      : static_cast<QuestionTypeExtend*>(oralSwitchControlBar);
-        // The bar may also have played a spoken page's sound.
-        if (bar && (!spoken || bar->_originalStatus != QuestionTypeExtend::ORIGINAL_STOPED)) {
+        if (spoken) {
+            QuestionManager::stopOralQuestionItemSound(currentIndex);
+            // What the engine still reports of a recording cut short raises no microphone help.
+            UiManager::allowShowMicroPhoneTip = false;
+        }
+        // Either bar may play a page's sound (the bottom bar also a spoken page's).
+        for (QuestionTypeExtend* bar :
+             {static_cast<QuestionTypeExtend*>(topNavBar), static_cast<QuestionTypeExtend*>(oralSwitchControlBar)}) {
+            if (!bar || (spoken && bar->_originalStatus == QuestionTypeExtend::ORIGINAL_STOPED)) continue;
             bar->stopOriginalSound();
             if (bar->_originalBtn) {
                 bar->_originalBtn->showPlay();
@@ -453,8 +455,6 @@ void QuestionScreen::stopPlayOranginalSound(int currentIndex, int nextIndex) {
         }
         StateManager::isPracticeEnabled = true;
     }
-    // A recording cut short by the move raises no microphone help.
-    UiManager::allowShowMicroPhoneTip = false;
 }
 
 void QuestionScreen::commitFocusedInput() {
@@ -506,6 +506,8 @@ void QuestionScreen::onQuestionRedoHandler(const BusEvent& event) {
 }
 
 void QuestionScreen::onRecordComplete(const BusEvent& event) {
+    // A scored test keeps the answers it was scored with.
+    if (QuestionManager::isForbidChangeAnswer) return;
     const QVariantMap data = event.data.toMap();
     const int questionId = data.value("id").toInt();
     const int score = data.value("score").toInt();
@@ -545,15 +547,14 @@ void QuestionScreen::getFinalScore() {
     setSectionName({});
     showBackToScoreButton(false);
 
-    // The values of this scoring are written even when the player has closed in the meantime.
+    // The scoring of record is stored before the score page shows, so the test list's badge agrees
+    // with it however soon the pupil leaves. The count marks a row as scored; a test of free answers
+    // only counts none of its questions but is scored all the same.
     QList<QuestionData::QuestionScore> scores;
     for (const auto& question : QuestionManager::list)
         scores.append({question->questionId, question->isCorrect ? 1 : 0});
-    const int counted = QuestionManager::getTotalQuestionRequiredScore(QuestionManager::list);
-    const int testId = StateManager::testId;
-    platform::Clock::instance().setTimeout(kScoreWriteDelayMs, [scores, counted, testId] {
-        QuestionData::updateQuestionScores(testId, scores, counted);
-    });
+    const int required = QuestionManager::getTotalQuestionRequiredScore(QuestionManager::list);
+    QuestionData::updateQuestionScores(StateManager::testId, scores, required > 0 ? required : questionCount());
 }
 
 int QuestionScreen::panfen() {

@@ -225,6 +225,8 @@ private:
     void onOriginalPlayComplete();
     void onUserPlayComplete();
     void armSoundTimeout(double ms, void (QuestionTypeExtend::*handler)());
+    // Another control's sound has taken the engine's playback: this one shows itself stopped.
+    void onSoundReplaced();
     void cancelSoundTimeout();
     void onQuestionScreenDeactivate();
     void onQuestionScreenActivate();

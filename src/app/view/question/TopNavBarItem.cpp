@@ -14,6 +14,7 @@ namespace app {
 
 namespace {
 const QRectF kGrid(5, 5, 40, 40);
+constexpr double kLeftInset = 10;
 constexpr double kRightInset = 40;
 constexpr double kCounterWidth = 140;
 
@@ -29,20 +30,15 @@ void TopNavBarItem::onFirstAddedToStage() {
 
     auto counterBar = std::make_unique<platform::Header>(width, HEIGHT);
     counterBar->setBackground(TextureManager::getScale9Image(TextureManager::RECT_GRAY_DARK, kGrid));
-    counterBar->setPadding(10, kRightInset);
+    counterBar->setPadding(kLeftInset, kRightInset);
     auto sectionTxt = UiManager::getTextField(QStringLiteral("1"), 0, 0, 420, 0, UiManager::BLACK,
                                               UiManager::FONT_SIZE_NORMAL, true);
     questionTypeTxt = sectionTxt.get();
     std::vector<std::unique_ptr<platform::DisplayObject>> left;
-    // The button is made in both editions; only the senior edition puts it on the bar.
     auto button = std::make_unique<PracticeItemOriginalButton>();
-    if (UiManager::isOrvaneAPP()) {
-        _originalBtn = button.get();
-        left.push_back(std::move(button));
-    } else {
-        _originalBtn = addChild(std::move(button));
-        _originalBtn->setVisible(false);
-    }
+    button->setName("topNavBar_sound");
+    _originalBtn = button.get();
+    left.push_back(std::move(button));
     listenOriginalTouch(_originalBtn);
     left.push_back(std::move(sectionTxt));
     counterBar->setLeftItems(std::move(left));
@@ -54,8 +50,9 @@ void TopNavBarItem::onFirstAddedToStage() {
 
     // Our atlas draws the triangle as a small mark, too narrow to carry the counter, so the counter
     // stands under it, ending at its right edge.
+    // Dark on the light grey bar: white there cannot be read (1.5:1).
     auto counter =
-        UiManager::getTextField({}, 0, HEIGHT - 60, kCounterWidth, 0, UiManager::WHITE,
+        UiManager::getTextField({}, 0, HEIGHT - 60, kCounterWidth, 0, UiManager::BLACK,
                                 UiManager::FONT_SIZE_NORMAL, true, false, false, QStringLiteral("right"));
     counter->setX(width - kRightInset - kCounterWidth);
     orderNumberTxt = addChild(std::move(counter));
@@ -83,11 +80,20 @@ void TopNavBarItem::onFirstAddedToStage() {
     _scoreTxt = addChild(std::move(scoreTxt));
 }
 
+bool TopNavBarItem::carriesSoundOf(const Question& question) {
+    if (QuestionManager::trim(question.mp3ActualPlay).isEmpty()) return false;
+    if (QuestionManager::isOralQuestionType(question.questionTypeId)) return false;
+    return UiManager::isOrvaneAPP() || !question.isShowBottomMenu;
+}
+
 void TopNavBarItem::showHideSoundButton(int pageIndex) {
-    if (!UiManager::isOrvaneAPP() || !_originalBtn) return;
+    if (!_originalBtn || !_counterBar) return;
     const auto& list = QuestionManager::list;
-    _originalBtn->setVisible(pageIndex >= 0 && pageIndex < list.size() &&
-                             list.at(pageIndex)->isShowPlaySoundBtn);
+    const bool shown = pageIndex >= 0 && pageIndex < list.size() && carriesSoundOf(*list.at(pageIndex));
+    _originalBtn->setVisible(shown);
+    // A hidden button leaves no gap before the description.
+    _counterBar->layout();
+    if (!shown && questionTypeTxt) questionTypeTxt->setX(kLeftInset);
 }
 
 void TopNavBarItem::showScore(int score) {

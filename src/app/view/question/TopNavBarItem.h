@@ -12,15 +12,19 @@ namespace app {
 
 // The player's bar under its header, 640 x 144: the page counter and the section's description on a
 // dark grey bar, and once the test is scored the white panel "答题情况" with the score on a square of
-// its band. In the senior edition it holds the question-sound button, which plays the shown page's
-// sound through the base. Built when first added to the display.
+// its band. Its question-sound button plays the shown page's sound through the base, for every page
+// with a sound that no other control plays. Built when first added to the display.
 class TopNavBarItem final : public QuestionTypeExtend {
 public:
     static constexpr double HEIGHT = 144;
 
     TopNavBarItem() = default;
 
-    // Senior edition: the sound button shows for a question page whose question asks for it.
+    // Whether this bar plays the question's sound: it has one (its own or its section's), and
+    // neither its page (the spoken types) nor the primary edition's bottom bar offers it.
+    static bool carriesSoundOf(const Question& question);
+    // The sound button shows for a question page that carriesSoundOf; the section's description
+    // takes its place when it hides.
     void showHideSoundButton(int pageIndex);
     // A score of 0 or more shows it on its band's square; -1 shows the last score again.
     void showScore(int score = -1);

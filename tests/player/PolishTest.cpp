@@ -1,0 +1,36 @@
+#include <cmath>
+
+#include "PlayerFixture.h"
+
+namespace {
+double luminance(QColor colour) {
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+double contrast(QColor a, QColor b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+}  // namespace
+
+// The page counter can be read on the bar it stands on, in both editions.
+TEST_F(PlayerTest, ThePageCounterStandsOutFromItsBar) {
+    for (app::Edition edition : {app::Edition::Primary, app::Edition::Senior}) {
+        app::UiManager::setEdition(edition);
+        auto& screen = openTest(80, 90);
+        const QImage shot = harness->screenshot();
+        const double scale = shot.width() / 640.0;
+        platform::TextField* counter = screen.topNavBar->orderNumberTxt;
+        // The bar just left of the counter's text, on its middle line.
+        const QPointF probe(counter->x() + 2, 90 + counter->y() + counter->textHeight() / 2);
+        const QColor bar = shot.pixelColor(QPoint(int(probe.x() * scale), int(probe.y() * scale)));
+        EXPECT_GE(contrast(QColor::fromRgb(counter->format().color), bar), 4.5)
+            << bar.name().toStdString() << " edition " << int(edition);
+        harness->saveScreenshot(edition == app::Edition::Primary ? "player_counter_primary"
+                                                                 : "player_counter_senior");
+        harness->pressBack();
+        tapPopupButton(QStringLiteral("确定"));
+        harness->advance(1000);
+    }
+}
