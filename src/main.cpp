@@ -11,6 +11,7 @@
 #include "platform/display/desktop/DisplayView.h"
 #include "platform/log/Log.h"
 #include "platform/native/Device.h"
+#include "platform/native/WebView.h"
 #include "platform/storage/Storage.h"
 #include "platform/time/Clock.h"
 
@@ -25,6 +26,7 @@ QSize parseSize(const QString& text, QSize fallback) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::WebView::prepareProcess();
     QApplication application(argc, argv);
     application.setApplicationName("orvane");
 

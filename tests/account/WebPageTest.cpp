@@ -1,9 +1,17 @@
-// The two web pages: the stand-in view below the header, its page text, and the back area.
-#include <QTcpServer>
-#include <QTcpSocket>
+// The two web pages: the native view below the header showing the service's sample pages, a
+// failed load's message, and the back area that releases the view.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <QWidget>
+#include <optional>
 
+#include "platform/display/Stage.h"
+#include "platform/display/desktop/DisplayView.h"
 #include "platform/native/WebView.h"
 #include "platform/native/desktop/DesktopWebView.h"
+#include "platform/native/desktop/WebEngineWebView.h"
 
 #include "AccountFixture.h"
 #include "controller/AndroidBackKey.h"
@@ -15,45 +23,18 @@ using app::ScreenManager;
 
 namespace {
 
-// Serves one fixed page to every request on loopback.
-class PageServer final {
-public:
-    explicit PageServer(QByteArray page) : _page(std::move(page)) {
-        _server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&_server, &QTcpServer::newConnection, &_server, [this] {
-            while (QTcpSocket* socket = _server.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray request = socket->readAll();
-                    _paths << QString::fromLatin1(request.split(' ').value(1));
-                    socket->write(
-                        "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                        QByteArray::number(_page.size()) + "\r\nConnection: close\r\n\r\n" + _page);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1/pages/").arg(_server.serverPort()); }
-    QStringList paths() const { return _paths; }
-
-private:
-    QTcpServer _server;
-    QByteArray _page;
-    QStringList _paths;
-};
-
 class WebPageTest : public AccountTest {
 protected:
     void SetUp() override {
         AccountTest::SetUp();
         _base = app::WebConfig::webBaseUrl();
-        app::WebConfig::setWebBaseUrl(_server.base());
+        app::WebConfig::setWebBaseUrl(pages());
     }
     void TearDown() override {
         app::WebConfig::setWebBaseUrl(_base);
         AccountTest::TearDown();
     }
+    QString pages() const { return _gateway->baseUrl() + "/web/"; }
     platform::WebView* view() {
         if (auto* page = dynamic_cast<app::PolicyScreen*>(app::ScreenManager::navigator()->activeScreen()))
             return page->webPage().view();
@@ -62,37 +43,158 @@ protected:
             return page->webPage().view();
         return nullptr;
     }
+    bool settled() {
+        return pumpUntil([this] { return view() && !view()->isLoading(); });
+    }
+    // Native views alive: widgets over the window, or panes on the stage's overlay.
     int overlayViews() const {
         int n = 0;
         for (int i = 0; i < _app->stage().overlay()->numChildren(); ++i)
             n += _app->stage().overlay()->childAt(i)->name() == "webView";
+        for (QWidget* widget : QApplication::allWidgets()) n += widget->objectName() == "webView";
         return n;
     }
 
-    PageServer _server{
-        "<html><body><h1>服务协议</h1><p>第一条 <b>用户</b>须知。</p><script>x=1</script></body></html>"};
     QString _base;
 };
 
-TEST_F(WebPageTest, TheAgreementLoadsBelowTheHeaderAndShowsThePagesText) {
-    go(ScreenManager::REGISTER_SCREEN);
-    go(ScreenManager::POLICY_SCREEN);
-    ASSERT_NE(view(), nullptr);
-    EXPECT_EQ(view()->viewPort(), QRect(0, 117, app::UiManager::enabledWidth, app::UiManager::enabledHeight));
-    EXPECT_EQ(view()->location(), _server.base() + "policy.html");
-    pumpUntil([this] { return view() && !view()->isLoading(); });
-    EXPECT_EQ(_server.paths(), QStringList{"/pages/policy.html"});
-    EXPECT_TRUE(view()->shownText().contains(QStringLiteral("第一条 用户须知。")))
-        << view()->shownText().toStdString();
-    EXPECT_EQ(app::StateManager::currentScreen.value_or(""), ScreenManager::REGISTER_SCREEN);
+#if ORVANE_WEBENGINE
+platform::WebEngineWebView* engineView(platform::WebView* view) {
+    return dynamic_cast<platform::WebEngineWebView*>(view);
 }
 
-TEST_F(WebPageTest, AnUnreachablePageShowsItsAddress) {
-    app::WebConfig::setWebBaseUrl(QStringLiteral("http://127.0.0.1:1/none"));
-    go(ScreenManager::POLICY_SCREEN);
-    pumpUntil([this] { return view() && !view()->isLoading(); });
-    EXPECT_EQ(view()->shownText(), QStringLiteral("http://127.0.0.1:1/none/policy.html"));
+// The value of a script run in the page.
+QVariant evaluate(platform::WebView* view, const QString& script) {
+    std::optional<QVariant> value;
+    engineView(view)->runScript(script, [&](const QVariant& v) { value = v; });
+    for (int i = 0; i < 5000 && !value; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    return value.value_or(QVariant());
 }
+
+TEST_F(WebPageTest, TheAgreementShowsTheServicesPageLaidOutWithItsPictureAndScript) {
+    go(ScreenManager::REGISTER_SCREEN);
+    go(ScreenManager::POLICY_SCREEN);
+    ASSERT_NE(engineView(view()), nullptr) << "Qt WebEngine did not start";
+    EXPECT_EQ(view()->viewPort(), QRect(0, 117, app::UiManager::enabledWidth, app::UiManager::enabledHeight));
+    EXPECT_EQ(view()->location(), pages() + "policy.html");
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(view()->hasFailed()) << view()->shownText().toStdString();
+    EXPECT_EQ(view()->pageTitle(), QStringLiteral("服务协议"));
+    EXPECT_TRUE(view()->shownText().contains(QStringLiteral("Orvane 用户服务协议")));
+    EXPECT_TRUE(view()->shownText().contains(QStringLiteral("本页由示例服务提供。")))
+        << "the page's script ran";
+    EXPECT_EQ(evaluate(view(), "document.images[0].complete && document.images[0].naturalWidth"), 480);
+    EXPECT_EQ(app::StateManager::currentScreen.value_or(""), ScreenManager::REGISTER_SCREEN);
+
+    // The device's screen: the stage with the native view over it.
+    QImage shot = _app->screenshot();
+    pumpUntil([this] { return engineView(view())->grab().pixelColor(10, 10) != QColor(Qt::black); });
+    QPainter(&shot).drawImage(view()->viewPort(), engineView(view())->grab());
+    shot.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/agreement_page.png"));
+    // The page's white background lies just below the header.
+    EXPECT_EQ(shot.pixelColor(360, 130), QColor(Qt::white));
+}
+
+TEST_F(WebPageTest, ALinkInsideThePageLeadsToTheOtherPage) {
+    go(ScreenManager::CLASS_SCREEN);
+    go(ScreenManager::CLASS_STATEMENT_SCREEN);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(view()->pageTitle(), QStringLiteral("如何加入班级"));
+    evaluate(view(), "document.getElementById('policy').click(); true");
+    pumpUntil([this] { return view()->location().endsWith("policy.html") && !view()->isLoading(); });
+    EXPECT_EQ(view()->location(), pages() + "policy.html");
+    EXPECT_EQ(view()->pageTitle(), QStringLiteral("服务协议"));
+    // A link to anything but http or https leads nowhere.
+    evaluate(view(), "location.href = 'file:///etc/hostname'; true");
+    _app->advance(100);
+    pumpUntil([this] { return !view()->isLoading(); });
+    EXPECT_EQ(view()->location(), pages() + "policy.html");
+}
+
+TEST_F(WebPageTest, TheWheelScrollsThePage) {
+    go(ScreenManager::REGISTER_SCREEN);
+    go(ScreenManager::POLICY_SCREEN);
+    ASSERT_TRUE(settled());
+    QWidget* widget = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == "webView") widget = w->focusProxy() ? w->focusProxy() : w;
+    ASSERT_NE(widget, nullptr);
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    for (int i = 0; i < 5; ++i) {
+        QWheelEvent wheel(at, widget->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(widget, &wheel);
+    }
+    pumpUntil([&] { return evaluate(view(), "window.scrollY").toInt() > 0; });
+    EXPECT_GT(evaluate(view(), "window.scrollY").toInt(), 0);
+}
+
+// Over the simulator's window the view follows the window's scale, and the device's screenshot
+// holds the page at the view port's device pixels.
+TEST_F(WebPageTest, OverTheSimulatorWindowTheViewIsPlacedAtTheWindowsScale) {
+    platform::Stage stage(720, 1280);
+    platform::DisplayView window(stage);
+    window.resize(360, 640);
+    window.show();
+    auto view = platform::WebView::create(&stage);
+    ASSERT_NE(engineView(view.get()), nullptr);
+    view->setViewPort(QRect(0, 117, 720, 1163));
+    view->loadURL(pages() + "policy.html");
+    ASSERT_TRUE(pumpUntil([&] { return !view->isLoading(); }));
+    QWidget* widget = nullptr;
+    for (QWidget* w : window.viewport()->findChildren<QWidget*>())
+        if (w->objectName() == "webView") widget = w;
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->geometry(), QRect(0, 58, 360, 582));
+    pumpUntil([&] { return window.deviceShot().pixelColor(360, 140) == QColor(Qt::white); });
+    const QImage shot = window.deviceShot();
+    EXPECT_EQ(shot.size(), QSize(720, 1280));
+    EXPECT_EQ(shot.pixelColor(360, 140), QColor(Qt::white));  // the page, not the empty black stage
+    EXPECT_EQ(shot.pixelColor(360, 60), QColor(Qt::black));
+    // The back key still reaches the simulator while the page has the focus.
+    QList<int> keys;
+    window.setKeyHandler([&](int key) { keys << key; });
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget->focusProxy() ? widget->focusProxy() : widget, &escape);
+    EXPECT_EQ(keys, QList<int>{Qt::Key_Escape});
+    view.reset();
+    EXPECT_TRUE(window.viewport()->findChildren<QWidget*>("webView").isEmpty());
+}
+#endif
+
+struct FailureCase {
+    const char* name;
+    const char* base;  // "": the gateway's pages, a missing folder of them unless offline
+    bool offline;
+};
+
+class WebPageFailureTest : public WebPageTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(WebPageFailureTest, AFailedLoadShowsAShortMessageAndTheAddress) {
+    const FailureCase& c = GetParam();
+    const QString base = *c.base ? QString::fromLatin1(c.base) : c.offline ? pages() : pages() + "missing/";
+    app::WebConfig::setWebBaseUrl(base);
+    platform::NetworkState::setForcedOffline(c.offline);
+    go(ScreenManager::POLICY_SCREEN);
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(view()->hasFailed());
+    EXPECT_EQ(view()->shownText(), platform::WebView::failureText() + '\n' + base + "policy.html");
+#if ORVANE_WEBENGINE
+    QImage shot = _app->screenshot();
+    QPainter(&shot).drawImage(view()->viewPort(), engineView(view())->grab());
+    shot.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/agreement_failed_%1.png").arg(c.name));
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WebPageFailureTest,
+                         ::testing::Values(FailureCase{"deadAddress", "http://127.0.0.1:1/none/", false},
+                                           FailureCase{"notFound", "", false},
+                                           FailureCase{"notHttp", "ftp://127.0.0.1/", false},
+                                           FailureCase{"networkOff", "", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WebPageTest, TouchingTheBackAreaAndDraggingAwayStillReturns) {
     go(ScreenManager::REGISTER_SCREEN);
@@ -112,7 +214,7 @@ TEST_F(WebPageTest, TouchingTheBackAreaAndDraggingAwayStillReturns) {
 TEST_F(WebPageTest, ATapOnTheBackAreaClosesTheViewAtOnce) {
     go(ScreenManager::CLASS_SCREEN);
     go(ScreenManager::CLASS_STATEMENT_SCREEN);
-    EXPECT_EQ(view()->location(), _server.base() + "joinclass.html");
+    EXPECT_EQ(view()->location(), pages() + "joinclass.html");
     tapOn("backButton");
     EXPECT_EQ(overlayViews(), 0);
     _app->advance(400);
@@ -129,10 +231,29 @@ TEST_F(WebPageTest, TheBackKeyOnTheAgreementLeadsToTheScreenBeforeTheForm) {
     EXPECT_EQ(overlayViews(), 0);
 }
 
-TEST(PageText, KeepsTheTextAndDropsScriptsAndTags) {
-    EXPECT_EQ(
-        platform::DesktopWebView::pageText("<p>a <i>b</i></p><script>alert(1)</script><style>p{}</style>"),
-        QStringLiteral("a b"));
+TEST(PageText, KeepsTheTextAndTitleAndDropsScriptsAndTags) {
+    QString title;
+    EXPECT_EQ(platform::DesktopWebView::pageText(
+                  "<title>T</title><p>a <i>b</i></p><script>alert(1)</script><style>p{}</style>", &title),
+              QStringLiteral("a b"));
+    EXPECT_EQ(title, "T");
+}
+
+}  // namespace
+
+namespace {
+
+// Without a web base address neither page guesses one: each says so instead of opening a view.
+TEST_F(WebPageTest, WithoutABaseAddressThePagesSaySoAndOpenNoView) {
+    app::WebConfig::setWebBaseUrl(QString());
+    EXPECT_TRUE(app::WebConfig::policyUrl().isEmpty());
+    for (const QString& id : {ScreenManager::POLICY_SCREEN, ScreenManager::CLASS_STATEMENT_SCREEN}) {
+        go(id);
+        EXPECT_EQ(view(), nullptr) << id.toStdString();
+        EXPECT_EQ(overlayViews(), 0) << id.toStdString();
+        EXPECT_TRUE(_app->showsText(app::WebPage::UNSET)) << id.toStdString();
+    }
+    EXPECT_TRUE(_server.paths().isEmpty());
 }
 
 }  // namespace

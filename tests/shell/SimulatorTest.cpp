@@ -1,5 +1,6 @@
 // The simulator program as run.sh starts it: its screenshot holds the device's pixels whatever
-// the window's size on the desktop, and its console stays quiet unless asked.
+// the window's size on the desktop, its console stays quiet unless asked, and run.sh itself
+// explains a missing display.
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -49,8 +50,9 @@ TEST(SimulatorLogTest, StatementsGoToTheLogFileAndToTheConsoleOnlyWhenVerbose) {
     for (const bool verbose : {false, true}) {
         SCOPED_TRACE(verbose ? "verbose" : "quiet");
         QTemporaryDir dir;
-        QStringList arguments{"--root",  dir.filePath("device"), "--screenshot", dir.filePath("shot.png"),
-                              "--after", "300",                  "--log",        dir.filePath("orvane.log")};
+        QStringList arguments{
+            "--root", dir.filePath("device"),    "--screenshot", dir.filePath("shot.png"), "--after", "300",
+            "--log",  dir.filePath("orvane.log")};
         if (verbose) arguments << "--verbose";
         QProcess app;
         ASSERT_TRUE(runSimulator(app, arguments));
@@ -63,6 +65,20 @@ TEST(SimulatorLogTest, StatementsGoToTheLogFileAndToTheConsoleOnlyWhenVerbose) {
         EXPECT_TRUE(console.contains("gotoScreen:loginScreen")) << console.toStdString();
         EXPECT_EQ(console.contains("SELECT"), verbose) << console.toStdString();
     }
+}
+
+TEST(RunScriptTest, WithoutADisplaySaysHowToRunHeadlessInOneLineAndFails) {
+    QProcess script;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+    script.setProcessEnvironment(environment);
+    script.start("bash", {QStringLiteral(ORVANE_FIXTURES_DIR "/../../run.sh")});
+    ASSERT_TRUE(script.waitForFinished(10000));
+    EXPECT_NE(script.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(script.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains("xvfb-run") && lines[0].contains("QT_QPA_PLATFORM=offscreen"));
+    EXPECT_TRUE(script.readAllStandardOutput().isEmpty());
 }
 
 }  // namespace

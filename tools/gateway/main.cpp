@@ -19,6 +19,7 @@
 #include "GatewayServer.h"
 #include "GatewayService.h"
 #include "SampleData.h"
+#include "WebPages.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
         QStringLiteral("path"));
     const QCommandLineOption faultsFile(
         QStringLiteral("faults"), QStringLiteral("JSON file of scripted faults."), QStringLiteral("path"));
+    const QCommandLineOption web(QStringLiteral("web"),
+                                 QStringLiteral("Folder of the web pages served at /web/."),
+                                 QStringLiteral("dir"), QStringLiteral(ORVANE_GATEWAY_WEB));
     const gateway::GatewayLimits defaults;
     const QCommandLineOption maxBody(QStringLiteral("max-body"), QStringLiteral("Largest request body, bytes."),
                                      QStringLiteral("n"), QString::number(defaults.maxBodyBytes));
@@ -85,7 +89,7 @@ int main(int argc, char** argv) {
                                          QStringLiteral("Drop a client that sends nothing for this long."),
                                          QStringLiteral("ms"), QString::number(defaults.readTimeoutMs));
     parser.addOptions({port, host, db, packages, sample, sampleFile, regions, faultsFile, maxBody, maxValues,
-                       callsLog, readTimeout});
+                       callsLog, readTimeout, web});
     parser.process(application);
 
     bool portOk = false;
@@ -136,6 +140,7 @@ int main(int argc, char** argv) {
 
     gateway::GatewayServer routes(service, faults, parser.value(packages), limits);
     routes.route(server);
+    gateway::routeWebPages(server, parser.value(web));
     // One request per connection, and enough threads for requests that are scripted to hang and for
     // stalled clients until their read time-out drops them.
     server.set_keep_alive_max_count(1);

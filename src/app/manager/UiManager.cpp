@@ -405,13 +405,21 @@ std::unique_ptr<platform::Header> UiManager::getUserHeader() {
 
 void UiManager::showMenu() {
     Menu* bar = g_menu.get();
-    if (!bar || g_menuShown) return;
+    if (!bar) return;
+    // A bar still fading out is taken back: otherwise it would end hidden under a screen that wants it.
+    const bool fadingOut = g_menuFadingOut;
+    if (fadingOut) {
+        g_menuFade.reset();
+        g_menuFadingOut = false;
+    } else if (g_menuShown) {
+        return;
+    }
     const QString current = StateManager::currentScreen.value_or(QString());
     const int tab = current == "settingScreen" || current == "profileScreen" ? 1 : 0;
     bar->setSelectedIndex(tab);
     g_menuShown = true;
     bar->setVisible(true);
-    bar->setAlpha(0);
+    if (!fadingOut) bar->setAlpha(0);
     g_menuFade = std::make_unique<platform::Tween>(bar, 0.5, platform::Easing::StrongEaseOut);
     g_menuFade->fadeTo(1).start();
 }

@@ -547,14 +547,16 @@ void QuestionScreen::getFinalScore() {
     setSectionName({});
     showBackToScoreButton(false);
 
-    // The scoring of record is stored before the score page shows, so the test list's badge agrees
-    // with it however soon the pupil leaves. The count marks a row as scored; a test of free answers
-    // only counts none of its questions but is scored all the same.
+    // The scoring of record is stored, in one transaction, before the score page shows, so the test
+    // list's badge agrees with it however soon the pupil leaves.
+    // The count marks a row as scored; a test of free answers only counts none of its questions but
+    // is scored all the same.
+    const int required = QuestionManager::getTotalQuestionRequiredScore(QuestionManager::list);
+    const int counted = required > 0 ? required : questionCount();
     QList<QuestionData::QuestionScore> scores;
     for (const auto& question : QuestionManager::list)
         scores.append({question->questionId, question->isCorrect ? 1 : 0});
-    const int required = QuestionManager::getTotalQuestionRequiredScore(QuestionManager::list);
-    QuestionData::updateQuestionScores(StateManager::testId, scores, required > 0 ? required : questionCount());
+    QuestionData::updateQuestionScores(StateManager::testId, scores, counted);
 }
 
 int QuestionScreen::panfen() {

@@ -7,7 +7,8 @@ namespace platform {
 
 // Diagnostic lines in two kinds. Events (warnings and the app's notable steps) go to the console
 // and the log file; details (statement texts, per-call lines) go to the log file, and to the
-// console only when verbose. Never pass a password here.
+// console only when verbose. Where nothing takes details (a phone without a log file) a detail
+// line is dropped at once. Never pass a password here.
 void log(const QString& line);
 void logDetail(const QString& line);
 

@@ -1,12 +1,14 @@
 #include "platform/net/NetworkState.h"
 
 #include <QNetworkInterface>
+#include <atomic>
 
 namespace platform {
 
 namespace {
-bool& forcedOffline() {
-    static bool offline = false;
+// Read by the web engine's request filter too.
+std::atomic<bool>& forcedOffline() {
+    static std::atomic<bool> offline{false};
     return offline;
 }
 }  // namespace

@@ -24,10 +24,14 @@ constexpr double kFontSize = 26;  // design units
 constexpr double kPadding = 20;
 }  // namespace
 
+#if !ORVANE_WEBENGINE
 std::unique_ptr<WebView> WebView::create(Stage* stage) {
     if (!stage) return nullptr;
     return std::make_unique<DesktopWebView>(*stage);
 }
+
+void WebView::prepareProcess() {}
+#endif
 
 DesktopWebView::DesktopWebView(Stage& stage) : _context(std::make_unique<QObject>()) {
     auto* pane = new Pane();
@@ -57,12 +61,14 @@ void DesktopWebView::loadURL(const QString& url) {
     _context = std::make_unique<QObject>();
     _connection.close();
     _loading = false;
+    _failed = false;
+    _title.clear();
     show(url);
     if (Pane* pane = _pane.get()) pane->setVisible(true);
     const QUrl address(url);
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        log(QStringLiteral("web view: not fetched ") + url);
+        fail(QStringLiteral("not an http or https address"));
         return;
     }
     _loading = true;
@@ -76,19 +82,27 @@ void DesktopWebView::onReply() {
     if (!reply) return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status != 200) {
-        log(QStringLiteral("web view: %1 failed (%2)").arg(_url).arg(status));
+        const QString why = status ? QStringLiteral("HTTP status %1").arg(status) : reply->errorString();
         _connection.close();
+        fail(why);
         return;
     }
     const QByteArray body = reply->read(kMaxPageBytes);
     _connection.close();
-    show(pageText(body));
+    show(pageText(body, &_title));
 }
 
-QString DesktopWebView::pageText(const QByteArray& html) {
+void DesktopWebView::fail(const QString& why) {
+    log(QStringLiteral("web view: %1 not loaded: %2").arg(_url, why));
+    _failed = true;
+    show(failureText() + QLatin1Char('\n') + _url);
+}
+
+QString DesktopWebView::pageText(const QByteArray& html, QString* title) {
     // Without a resource handler the document fetches nothing the page names.
     QTextDocument document;
     document.setHtml(QString::fromUtf8(html));
+    if (title) *title = document.metaInformation(QTextDocument::DocumentTitle);
     return document.toPlainText().trimmed();
 }
 

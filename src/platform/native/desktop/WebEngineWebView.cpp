@@ -1,0 +1,263 @@
+#include "platform/native/desktop/WebEngineWebView.h"
+
+#if ORVANE_WEBENGINE
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+#include <algorithm>
+
+#include <unistd.h>
+
+#include "platform/display/Stage.h"
+#include "platform/display/desktop/DisplayView.h"
+#include "platform/log/Log.h"
+#include "platform/native/desktop/DesktopWebView.h"
+#include "platform/net/NetworkState.h"
+
+namespace platform {
+
+namespace {
+
+bool isWebAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// With the simulator's network switched off, no request of a page leaves the process.
+class OfflineSwitch final : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (NetworkState::isForcedOffline() || !isWebAddress(info.requestUrl())) info.block(true);
+    }
+};
+
+// One profile for every view, kept in memory only: no cookies, cache or history on disk.
+QWebEngineProfile* sharedProfile() {
+    static QPointer<QWebEngineProfile> profile;
+    if (!profile) {
+        profile = new QWebEngineProfile(QCoreApplication::instance());
+        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        profile->setUrlRequestInterceptor(new OfflineSwitch(profile));
+    }
+    return profile;
+}
+
+void appendChromiumFlags(const QByteArray& flags) {
+    const QByteArray now = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", now.isEmpty() ? flags : now + ' ' + flags);
+}
+
+// Environment the engine reads once, when the first view starts it.
+void prepareEngine() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Chromium's sandbox refuses to run as root; as any other user it stays on.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The pages come from the service alone: no background requests of the browser's own.
+    appendChromiumFlags(
+        "--disable-background-networking --disable-component-update --disable-sync "
+        "--disable-domain-reliability --no-pings");
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+}
+
+}  // namespace
+
+// Follows links inside the page, but only to http and https addresses.
+class WebEngineWebView::Page final : public QWebEnginePage {
+public:
+    Page(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+        if (isWebAddress(url)) return true;
+        log(QStringLiteral("web view: not following ") + url.toDisplayString(QUrl::RemoveUserInfo));
+        return false;
+    }
+    // A page's request for a new window opens nothing.
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+};
+
+// Places the view again when the window that shows the stage changes size.
+class WebEngineWebView::HostWatch final : public QObject {
+public:
+    explicit HostWatch(WebEngineWebView& owner) : _owner(owner) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) _owner.place();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    WebEngineWebView& _owner;
+};
+
+bool WebEngineWebView::canStart() {
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_PROCESS_PATH")) return true;
+    const QFileInfo helper(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) +
+                           QStringLiteral("/QtWebEngineProcess"));
+    return helper.isExecutable();
+}
+
+void WebView::prepareProcess() {
+    // Qt WebEngine shares its graphics contexts with the widgets; this must precede the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareEngine();
+}
+
+std::unique_ptr<WebView> WebView::create(Stage* stage) {
+    if (!stage) return nullptr;
+    if (WebEngineWebView::canStart()) return std::make_unique<WebEngineWebView>(*stage);
+    static bool told = false;
+    if (!told)
+        log(QStringLiteral(
+            "web view: Qt WebEngine cannot start (no QtWebEngineProcess); pages show as text"));
+    told = true;
+    return std::make_unique<DesktopWebView>(*stage);
+}
+
+WebEngineWebView::WebEngineWebView(Stage& stage) : _watch(std::make_unique<HostWatch>(*this)) {
+    prepareEngine();
+    const auto views = stage.scene()->views();
+    _host = views.isEmpty() ? nullptr : views.first();
+    _view = new QWebEngineView(_host ? _host->viewport() : nullptr);
+    _view->setObjectName(QStringLiteral("webView"));
+    if (!_host) _view->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    _view->setPage(new Page(sharedProfile(), _view));
+    _view->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    _view->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    _view->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);  // as on a phone
+    _view->setContextMenuPolicy(Qt::NoContextMenu);
+    _message = new QLabel(_view);
+    _message->setAlignment(Qt::AlignCenter);
+    _message->setWordWrap(true);
+    _message->setStyleSheet(QStringLiteral("background: white; color: #555;"));
+    _message->hide();
+    _view->hide();
+    if (_host) _host->viewport()->installEventFilter(_watch.get());
+
+    QObject::connect(_view, &QWebEngineView::loadStarted, _view, [this] {
+        _loading = true;
+        _failed = false;
+        _message->hide();
+    });
+    QObject::connect(_view->page(), &QWebEnginePage::loadingChanged, _view,
+                     [this](const QWebEngineLoadingInfo& info) { onLoadingChanged(info); });
+}
+
+WebEngineWebView::~WebEngineWebView() {
+    if (_host) _host->viewport()->removeEventFilter(_watch.get());
+    delete _view.data();  // the page, its callbacks and the message go with it
+}
+
+void WebEngineWebView::setViewPort(const QRect& pixels) {
+    _port = pixels;
+    place();
+}
+
+void WebEngineWebView::place() {
+    if (!_view) return;
+    QRect area = _port;
+    if (_host) area = _host->viewportTransform().mapRect(QRectF(_port)).toAlignedRect();
+    _view->setGeometry(area);
+    _view->setProperty(DisplayView::kDevicePortProperty, _port);
+    _view->setZoomFactor(std::clamp(area.width() / kCssWidth, 0.25, 5.0));
+    _message->setGeometry(0, 0, area.width(), area.height());
+    QFont font = _message->font();
+    font.setPixelSize(std::max(10, area.width() / 24));
+    _message->setFont(font);
+}
+
+void WebEngineWebView::loadURL(const QString& url) {
+    _url = url;
+    _text.clear();
+    _failed = false;
+    if (!_view) return;
+    _view->setVisible(!_port.isEmpty());
+    place();
+    const QUrl address(url);
+    if (!isWebAddress(address)) {
+        fail(QStringLiteral("not an http or https address"));
+        return;
+    }
+    _loading = true;
+    _view->load(address);
+}
+
+QString WebEngineWebView::location() const {
+    return _view && _view->url().isValid() && !_failed ? _view->url().toString() : _url;
+}
+
+QString WebEngineWebView::pageTitle() const {
+    return _view && !_failed ? _view->title() : QString();
+}
+
+void WebEngineWebView::onLoadingChanged(const QWebEngineLoadingInfo& info) {
+    // A page that came with an HTTP error status (a 404 page) counts as failed.
+    const bool httpError =
+        info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && info.errorCode() >= 400;
+    switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            return;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:  // a newer navigation took its place
+            _loading = false;
+            return;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            if (!httpError) {
+                readPage();
+                return;
+            }
+            [[fallthrough]];
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            fail(httpError ? QStringLiteral("HTTP status %1").arg(info.errorCode()) : info.errorString());
+            return;
+    }
+}
+
+void WebEngineWebView::readPage() {
+    // The text as a reader sees it, scripts run; the view counts as loading until it is known.
+    _view->page()->runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
+                                 [this](const QVariant& text) {
+                                     _text = text.toString().trimmed();
+                                     _loading = false;
+                                 });
+}
+
+void WebEngineWebView::fail(const QString& why) {
+    log(QStringLiteral("web view: %1 not loaded: %2").arg(_url, why));
+    _loading = false;
+    _failed = true;
+    _text = failureText() + QLatin1Char('\n') + _url;
+    _message->setText(failureText() + QStringLiteral("<br><small>") + _url.toHtmlEscaped() +
+                      QStringLiteral("</small>"));
+    _message->show();
+    _message->raise();
+}
+
+QImage WebEngineWebView::grab() const {
+    return _view ? _view->grab().toImage() : QImage();
+}
+
+void WebEngineWebView::runScript(const QString& script, std::function<void(const QVariant&)> done) {
+    if (_view) _view->page()->runJavaScript(script, std::move(done));
+}
+
+}  // namespace platform
+
+#endif
