@@ -16,32 +16,6 @@
 #include "platform/time/Clock.h"
 
 namespace {
-// Paints through the view and reports the first frame once, for the start-up benchmark.
-class FirstFrameWatch final : public QObject {
-public:
-    FirstFrameWatch(QWidget* viewport, bool quit) : _quit(quit) { viewport->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !_seen) {
-            _seen = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    std::printf("first-frame\n");
-                    std::fflush(stdout);
-                    if (_quit) QCoreApplication::quit();
-                },
-                Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool _quit;
-    bool _seen = false;
-};
-
 QSize parseSize(const QString& text, QSize fallback) {
     const auto parts = text.toLower().split('x');
     if (parts.size() != 2) return fallback;
@@ -66,13 +40,18 @@ int main(int argc, char** argv) {
     QCommandLineOption root("root", "Folder holding the app's storage and documents.", "dir");
     QCommandLineOption firstFrameExit("first-frame-exit",
                                       "Print \"first-frame\" when the first frame is drawn and quit.");
-    QCommandLineOption screenshot("screenshot",
-                                  "Write the device's screen (its pixels) to this PNG file after --after ms, then quit.",
-                                  "file");
+    QCommandLineOption window(
+        "window", "Window size as WIDTHxHEIGHT (default: the device's, shrunk to fit the desktop).", "size");
+    QCommandLineOption screenshot(
+        "screenshot", "Write the device's screen (its pixels) to this PNG file after --after ms, then quit.",
+        "file");
     QCommandLineOption after("after", "Milliseconds before the screenshot (default 1500).", "ms", "1500");
-    QCommandLineOption logFile("log", "Append every diagnostic line, details included, to this file.", "file");
-    QCommandLineOption verbose("verbose", "Show the details (statement texts, per-call lines) on the console too.");
-    parser.addOptions({device, manufacturer, root, firstFrameExit, screenshot, after, logFile, verbose});
+    QCommandLineOption logFile("log", "Append every diagnostic line, details included, to this file.",
+                               "file");
+    QCommandLineOption verbose("verbose",
+                               "Show the details (statement texts, per-call lines) on the console too.");
+    parser.addOptions(
+        {device, manufacturer, root, firstFrameExit, window, screenshot, after, logFile, verbose});
     parser.process(application);
 
     platform::setVerbose(parser.isSet(verbose));
@@ -90,8 +69,10 @@ int main(int argc, char** argv) {
     phone.setScreenResolution(size);
     phone.setManufacturer(parser.value(manufacturer));
 
+    // The launch image first: the store, the atlas, the fonts and the first screen are prepared once
+    // it is on the screen.
     app::Main entry;
-    entry.start();
+    entry.showLaunch();
 
     platform::DisplayView view(*entry.stage());
     view.setTitle(QString("Orvane %1x%2").arg(size.width()).arg(size.height()));
@@ -100,14 +81,24 @@ int main(int argc, char** argv) {
             platform::Device::instance().pressKey(platform::Device::kBackKey);
     });
     // Fit the phone into the desktop at its aspect.
-    QSize windowSize = size;
-    if (QScreen* screen = application.primaryScreen()) {
+    QSize windowSize = parseSize(parser.value(window), size);
+    if (QScreen* screen = application.primaryScreen(); screen && !parser.isSet(window)) {
         QSize available = screen->availableSize() * 0.9;
         if (windowSize.height() > available.height() || windowSize.width() > available.width())
             windowSize.scale(available, Qt::KeepAspectRatio);
     }
     view.resize(windowSize);
-    FirstFrameWatch watch(view.viewport(), parser.isSet(firstFrameExit));
+    const bool exitOnFirstFrame = parser.isSet(firstFrameExit);
+    view.setFirstFrameHandler([&entry, exitOnFirstFrame] {
+        if (exitOnFirstFrame) {
+            std::printf("first-frame\n");
+            std::fflush(stdout);
+            QCoreApplication::quit();
+            return;
+        }
+        // Not inside the paint: the root changes the scene.
+        platform::Clock::instance().setTimeout(0, [&entry] { entry.startRoot(); });
+    });
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
         platform::Device::instance().setActive(state == Qt::ApplicationActive);
     });

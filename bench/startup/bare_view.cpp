@@ -1,10 +1,12 @@
-// A bare Qt Graphics View program doing the app's first scene set-up: a 720 x 1280 view, the UI atlas
-// loaded, the launch image drawn over a scaled 640-unit scene. Prints "first-frame" once painted.
+// A bare Qt Graphics View program drawing the app's launch image as the app's first frame shows it:
+// a 720 x 1280 view, the picture fitted over it at the 640 : 920 aspect, centred, smoothed. Prints
+// "first-frame" once painted.
 #include <QApplication>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPaintEvent>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -32,12 +34,12 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const QString resources = QStringLiteral(ORVANE_INSTALL_DIR);
     QGraphicsScene scene(0, 0, 720, 1280);
-    QPixmap atlas(resources + "/atlas/ui.png");
-    auto* atlasItem = scene.addPixmap(atlas);
-    atlasItem->setScale(1.125);
-    QPixmap landing(resources + "/Default-Portrait@2x.png");
-    auto* landingItem = scene.addPixmap(landing.scaled(720, 1035, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    landingItem->setPos(0, (1280 - 1035) / 2.0);
+    scene.setBackgroundBrush(Qt::white);
+    const QImage landing(resources + "/Default-Portrait@2x.png");
+    const double width = 640.0 * 1280 / 920;  // the height fills, the sides are cut
+    auto* landingItem = scene.addPixmap(QPixmap::fromImage(landing.scaled(
+        static_cast<int>(std::lround(width)), 1280, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    landingItem->setPos(std::round((720 - width) / 2), 0);
     View view(&scene);
     view.setFixedSize(720, 1280);
     view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

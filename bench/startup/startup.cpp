@@ -1,5 +1,7 @@
-// Times process start to the first drawn frame for the app and for a bare Graphics View program,
-// several runs each, and prints the medians and their ratio.
+// Times process start to the first drawn frame for the app and for a bare Graphics View program
+// drawing the same launch image, both in a 720 x 1280 window, several runs each, and prints the
+// medians and their ratio (goal: at most 1.1). A third program, the bare one loading the
+// libraries the app links, tells how much of the difference is the dynamic loader's.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -41,17 +43,22 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    const int runs = 7;
-    std::vector<double> app, bare;
+    const int runs = 11;
+    std::vector<double> app, bare, linked;
     for (int i = 0; i < runs; ++i) {
         QTemporaryDir root;
-        app.push_back(timeToFirstFrame(APP_BINARY, {"--first-frame-exit"}, root.path()));
+        app.push_back(timeToFirstFrame(
+            APP_BINARY, {"--first-frame-exit", "--device", "720x1280", "--window", "720x1280"}, root.path()));
         bare.push_back(timeToFirstFrame(BARE_BINARY, {}, root.path()));
+        linked.push_back(timeToFirstFrame(LINKED_BINARY, {}, root.path()));
     }
-    double a = median(app), b = median(bare);
-    std::printf("start-up to first frame, median of %d runs\n", runs);
+    double a = median(app), b = median(bare), l = median(linked);
+    std::printf("start-up to the first frame (the launch image), 720 x 1280 windows, median of %d runs\n",
+                runs);
     std::printf("  app:                %8.1f ms\n", a);
     std::printf("  bare Graphics View: %8.1f ms\n", b);
-    std::printf("  ratio app/bare:     %8.2f\n", b > 0 ? a / b : 0.0);
+    std::printf("  bare, app's libs:   %8.1f ms\n", l);
+    std::printf("  ratio app/bare:     %8.2f (goal at most 1.10)\n", b > 0 ? a / b : 0.0);
+    std::printf("  ratio app/bare with the app's libraries: %.2f\n", l > 0 ? a / l : 0.0);
     return a > 0 && b > 0 ? 0 : 1;
 }

@@ -36,6 +36,11 @@ QRect Main::viewportFor(const QString& manufacturer, QSize stage, QSize fullScre
 }
 
 void Main::start() {
+    showLaunch();
+    startRoot();
+}
+
+void Main::showLaunch() {
     if (_started) return;
     _started = true;
     auto& device = platform::Device::instance();
@@ -57,8 +62,13 @@ void Main::start() {
     _running = true;
     // A double click anywhere clears the debug text line.
     _stage->addTouchListener([this](platform::TouchEvent& event) { onStageTouch(event); });
-    _stage->addChild(new StartClass());
     UiManager::showLanding(_stage->overlay(), viewport.size());
+}
+
+void Main::startRoot() {
+    if (!_started || _rootStarted) return;
+    _rootStarted = true;
+    _stage->addChild(new StartClass());
 }
 
 void Main::onStageTouch(const platform::TouchEvent& event) {

@@ -28,6 +28,11 @@ public:
 
     // Runs the entry once the native stage is ready; the start-up root follows at once.
     void start();
+    // The entry in two steps, so that the launch image reaches the screen before the start-up root
+    // (store, atlas, fonts, first screen) is prepared: the display engine with the launch image, then
+    // the root once the first frame has been drawn. Each runs once; start() is both.
+    void showLaunch();
+    void startRoot();
 
     platform::Stage* stage() const { return _stage.get(); }
     platform::Sprite* overlay() const;
@@ -41,6 +46,7 @@ private:
 
     std::unique_ptr<platform::Stage> _stage;
     bool _started = false;
+    bool _rootStarted = false;
     bool _running = false;
     platform::Device::ListenerId _activation = 0;
     std::int64_t _lastTapEnd = -1;

@@ -93,6 +93,14 @@ void DisplayView::mouseReleaseEvent(QMouseEvent* event) {
     _stage.injectTouch(TouchPhase::Ended, stagePoint(event));
 }
 
+void DisplayView::paintEvent(QPaintEvent* event) {
+    QGraphicsView::paintEvent(event);
+    if (auto handler = std::move(_firstFrame)) {
+        _firstFrame = nullptr;
+        handler();
+    }
+}
+
 void DisplayView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F9) {
         const bool off = !NetworkState::isForcedOffline();

@@ -18,6 +18,8 @@ public:
 
     // Called with the Qt key code of every key press, before an embedded text field sees it.
     void setKeyHandler(std::function<void(int key)> handler) { _keyHandler = std::move(handler); }
+    // Called once, right after the first frame has been painted.
+    void setFirstFrameHandler(std::function<void()> handler) { _firstFrame = std::move(handler); }
     // The window title, followed by the network switch's state.
     void setTitle(const QString& title);
 
@@ -34,6 +36,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QPointF stagePoint(const QMouseEvent* event) const;
@@ -42,6 +45,7 @@ private:
 
     Stage& _stage;
     std::function<void(int)> _keyHandler;
+    std::function<void()> _firstFrame;
     QString _title;
     bool _pressed = false;
 };

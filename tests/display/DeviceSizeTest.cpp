@@ -1,0 +1,118 @@
+// Pictures made once at their device size: the atlas resampled at load, slices and texts composed
+// on their first draw, and made again whenever what they show changes.
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "platform/display/Image.h"
+#include "platform/display/Scale9Image.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/display/TextureAtlas.h"
+#include "platform/media/PictureCache.h"
+
+using namespace platform;
+
+namespace {
+constexpr QRgb kRed = qRgb(255, 0, 0), kGreen = qRgb(0, 255, 0), kBlue = qRgb(0, 0, 255),
+               kYellow = qRgb(255, 255, 0), kWhite = qRgb(255, 255, 255);
+
+bool hasInk(const QImage& image, QRect area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) != kWhite) return true;
+    return false;
+}
+}  // namespace
+
+// At 1.5 pixels a unit the regions keep their sizes in units and land pixel for pixel: the grid's
+// 10-unit corners are 15 pixels, the dot's 20 units are 30 pixels.
+TEST(DeviceSize, AtlasLoadedAtAScaleKeepsUnitsAndDrawsEachRegionWhereItLands) {
+    TextureAtlas atlas;
+    ASSERT_TRUE(atlas.load(ORVANE_FIXTURES_DIR "/display/atlas.xml", 1.5));
+    EXPECT_EQ(atlas.region("dot").size(), QSize(20, 20));
+    EXPECT_EQ(atlas.region("dot").rect().size(), QSize(30, 30));
+
+    Stage stage(200, 150);
+    stage.setColor(0xFFFFFF);
+    auto* screen = stage.addChild(new Sprite());
+    screen->setScale(1.5);
+    auto* panel = screen->addChild(new Scale9Image(atlas.region("grid"), QRectF(10, 10, 10, 10)));
+    panel->setSize(100, 50);
+    auto* dot = screen->addChild(new Image(atlas.region("dot")));
+    dot->setPosition(110, 0);
+    EXPECT_EQ(dot->bounds(), QRectF(110, 0, 20, 20));
+
+    const QImage shot = stage.render();
+    const struct {
+        QPoint at;
+        QRgb color;
+    } probes[] = {{{5, 5}, kRed},       {{144, 70}, kRed},   {{75, 5}, kGreen},    {{5, 37}, kGreen},
+                  {{75, 37}, kBlue},    {{40, 30}, kBlue},   {{180, 15}, kYellow}, {{166, 2}, kYellow},
+                  {{194, 28}, kYellow}, {{199, 40}, kWhite}, {{75, 80}, kWhite}};
+    for (const auto& p : probes) EXPECT_EQ(shot.pixel(p.at), p.color) << p.at.x() << "," << p.at.y();
+}
+
+TEST(DeviceSize, SlicedImageResizedAfterItWasDrawnIsComposedAgain) {
+    TextureAtlas atlas;
+    ASSERT_TRUE(atlas.load(ORVANE_FIXTURES_DIR "/display/atlas.xml"));
+    Stage stage(200, 100);
+    stage.setColor(0xFFFFFF);
+    auto* panel = stage.addChild(new Scale9Image(atlas.region("grid"), QRectF(10, 10, 10, 10)));
+    panel->setSize(50, 50);
+    EXPECT_EQ(stage.render().pixel(150, 80), kWhite);
+    panel->setSize(200, 100);
+    const QImage shot = stage.render();
+    EXPECT_EQ(shot.pixel(150, 50), kBlue);
+    EXPECT_EQ(shot.pixel(195, 95), kRed);
+    EXPECT_EQ(shot.pixel(45, 45), kBlue);  // the old corner is now inside the centre
+}
+
+TEST(DeviceSize, TextDrawnOnceIsDrawnAgainWhenItsTextOrLookChanges) {
+    Stage stage(300, 60, 1.25);
+    stage.setColor(0xFFFFFF);
+    auto* text = stage.addChild(new TextField(0, 0, QStringLiteral("Hi")));
+    TextFormat format;
+    format.size = 30;
+    text->setFormat(format);
+    const QImage first = stage.render();
+    EXPECT_TRUE(hasInk(first, QRect(0, 0, 40, 50)));
+    EXPECT_FALSE(hasInk(first, QRect(150, 0, 150, 70)));
+
+    text->setText(QStringLiteral("Hello, how are you"));
+    EXPECT_TRUE(hasInk(stage.render(), QRect(150, 0, 150, 70)));
+
+    format.color = 0xFF0000;
+    text->setFormat(format);
+    const QImage red = stage.render();
+    int redPixels = 0;
+    for (int y = 0; y < red.height(); ++y)
+        for (int x = 0; x < red.width(); ++x) redPixels += red.pixel(x, y) == kRed;
+    EXPECT_GT(redPixels, 20);
+}
+
+TEST(DeviceSize, PicturesOfOnePathAreSharedUntilTheFileChanges) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.png");
+    QImage blue(60, 40, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(blue.save(path));
+    PictureCache cache;
+    const PictureCache::Picture first = cache.request(path).get();
+    ASSERT_FALSE(first.image.isNull());
+    EXPECT_EQ(first.image.pixel(5, 5), kBlue);
+    EXPECT_EQ(cache.request(path).get().image.cacheKey(), first.image.cacheKey());
+
+    QImage green(80, 40, QImage::Format_RGB32);  // another size: the file's stamp changes for sure
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(path));
+    const PictureCache::Picture second = cache.request(path).get();
+    EXPECT_EQ(second.image.size(), QSize(80, 40));
+    EXPECT_EQ(second.image.pixel(5, 5), kGreen);
+
+    const PictureCache::Picture missing = cache.request(dir.filePath("none.png")).get();
+    EXPECT_TRUE(missing.image.isNull());
+    EXPECT_FALSE(missing.error.isEmpty());
+}
