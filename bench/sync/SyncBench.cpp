@@ -1,24 +1,34 @@
-// One whole synchronisation of many unsent practice-log rows against the loopback gateway: the
-// download and merge, then the upload and the stamping of every sent row. The 5000 ms pause between
-// the phases is stepped over on a manual clock; everything else runs for real.
-//   bench_sync [rows] [rounds]   (default 10000 rows, 3 rounds)
+// Whole synchronisations against the loopback gateway, for 1,000, 10,000 and 100,000 rows:
+//  - upload case: a device with that many unsent rows synchronises (download, merge, upload, stamps);
+//  - fresh device: a second device of the same pupil, never synchronised, downloads those rows from
+//    the service and merges them; timed from the download answer to the merge's end, with the
+//    longest gap between frame ticks of the application thread meanwhile;
+//  - baseline: the same rows written into an empty database over one connection in one
+//    transaction, one prepared INSERT per row: the floor a merge is measured against.
+// The 5000 ms pause between the phases is stepped over on a manual clock; everything else runs for
+// real. Goals: fresh device 10,000 rows under 1 s, 100,000 under 6 s, no frame gap over 100 ms.
+//   bench_sync [rows ...]   (default 1000 10000 100000)
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/storage/Database.h"
 #include "platform/storage/Storage.h"
 #include "platform/time/ManualClock.h"
-#include "platform/time/RealClock.h"
+#include "platform/work/BackgroundTask.h"
 
 #include "controller/Synchronization.h"
-#include "data/SentenceLogData.h"
+#include "data/StudentData.h"
 #include "event/ServiceEvent.h"
 #include "events/Messager.h"
 #include "manager/DataManager.h"
@@ -30,12 +40,18 @@ using namespace app;
 
 namespace {
 
-bool pumpUntil(const std::function<bool()>& done, int rounds = 120000) {
+const char* const kLogTables[] = {"course_log", "course_log_day", "sentence_log", "unit_log"};
+
+bool pumpUntil(const std::function<bool()>& done, int rounds = 2000000) {
     for (int i = 0; i < rounds && !done(); ++i) {
         QCoreApplication::processEvents();
         if (!done()) QThread::usleep(200);
     }
     return done();
+}
+
+bool idle() {
+    return ServiceManager::openCallCount() == 0 && platform::BackgroundTask::pendingCount() == 0;
 }
 
 // Unsent rows in all four logs, most of them sentences, as a pupil's device collects them.
@@ -45,28 +61,30 @@ bool fillLogs(int rows) {
     const qint64 time = 1767225000;
     for (int i = 0; i < rows; ++i) {
         const int kind = i % 20;
-        QVariantList values;
+        bool ok = true;
         if (kind < 14) {
-            db.run(
-                "INSERT INTO sentence_log (courseId, sentenceId, listen, record, score, createTime) "
-                "VALUES (?, ?, 2, 1, ?, ?)",
-                {i / 20, i, i % 101, time + i % 500});
+            ok = db.run("INSERT INTO sentence_log (courseId, sentenceId, listen, record, score, createTime) "
+                        "VALUES (?, ?, 2, 1, ?, ?)",
+                        {i / 20, i, i % 101, time + i % 500})
+                     .ok;
         } else if (kind < 17) {
-            db.run(
-                "INSERT INTO course_log (curriculumId, bookId, unitId, courseId, progress, listen, record, "
-                "score, bestScore, createTime) VALUES (12, 86, ?, ?, 40, 3, 2, 70, 80, ?)",
-                {i / 100, i, time + i % 500});
+            ok = db.run("INSERT INTO course_log (curriculumId, bookId, unitId, courseId, progress, listen, "
+                        "record, score, bestScore, createTime) VALUES (12, 86, ?, ?, 40, 3, 2, 70, 80, ?)",
+                        {i / 100, i, time + i % 500})
+                     .ok;
         } else if (kind < 19) {
-            db.run(
-                "INSERT INTO course_log_day (curriculumId, bookId, unitId, courseId, courseName, coursePage, "
-                "listen, record, score, createTime) VALUES (12, 86, ?, ?, 'Lesson', '3', 3, 2, 70, ?)",
-                {i / 100, i, time + i % 500});
+            ok = db.run("INSERT INTO course_log_day (curriculumId, bookId, unitId, courseId, courseName, "
+                        "coursePage, listen, record, score, createTime) "
+                        "VALUES (12, 86, ?, ?, 'Lesson', '3', 3, 2, 70, ?)",
+                        {i / 100, i, time + i % 500})
+                     .ok;
         } else {
-            db.run(
-                "INSERT INTO unit_log (curriculumId, bookId, unitId, progress, score, createTime) "
-                "VALUES (12, 86, ?, 30, 70, ?)",
-                {i, time + i % 500});
+            ok = db.run("INSERT INTO unit_log (curriculumId, bookId, unitId, progress, score, createTime) "
+                        "VALUES (12, 86, ?, 30, 70, ?)",
+                        {i, time + i % 500})
+                     .ok;
         }
+        if (!ok) return false;
     }
     return db.runScript("COMMIT").ok;
 }
@@ -78,71 +96,191 @@ int registerPupil(const QString& name) {
         id = StateManager::toInt(e.data.toMap().value("results").toMap().value("id"));
     });
     ServiceManager::register_(name, "benchpass1");
-    pumpUntil([] { return ServiceManager::openCallCount() == 0; });
+    pumpUntil(idle);
     return id;
 }
 
-int unsentLeft() {
-    const StatementResult result = DataManager::execute(
-        "SELECT (SELECT COUNT(*) FROM sentence_log WHERE syncTime = 0) + (SELECT COUNT(*) FROM course_log "
-        "WHERE syncTime = 0) + (SELECT COUNT(*) FROM course_log_day WHERE syncTime = 0) + (SELECT COUNT(*) "
-        "FROM unit_log WHERE syncTime = 0) AS n");
-    return result.data ? result.data->first().value("n").toInt() : -1;
+int countRows(const QString& condition) {
+    int total = 0;
+    for (const char* table : kLogTables) {
+        const StatementResult result =
+            DataManager::execute(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE %2").arg(table, condition));
+        if (!result.data) return -1;
+        total += result.data->first().value("n").toInt();
+    }
+    return total;
+}
+
+// A device on its own storage folder, for the pupil, seeded with the install's database.
+struct Device {
+    QTemporaryDir dir;
+    bool open(int studentId) {
+        platform::Storage::setRoot(dir.path());
+        StateManager::resetForLaunch();
+        if (!DataManager::init()) return false;
+        StateManager::studentId = studentId;
+        Student student;
+        student.id = studentId;
+        return StudentData().addStudent(student) >= 0;
+    }
+};
+
+struct Timing {
+    std::int64_t downloadMs = 0;  // start to the merge's end: call, answer and merge
+    std::int64_t mergeMs = 0;     // the download answer to the merge's end
+    std::int64_t uploadMs = 0;    // the upload call to the end
+    std::int64_t longestFrameGapMs = 0;
+    bool succeeded = false;
+};
+
+// One whole synchronisation, the pause stepped over. Frame ticks of the application thread are
+// counted by a 16 ms timer; the gap is the longest time between two of them during the download.
+Timing synchronise(platform::ManualClock& clock, QStringList& popups, QList<std::pair<QString, qint64>>& marks) {
+    Timing timing;
+    QElapsedTimer wall;
+    wall.start();
+    qint64 lastFrame = 0;
+    QTimer frames;
+    frames.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&frames, &QTimer::timeout, [&] {
+        const qint64 now = wall.elapsed();
+        timing.longestFrameGapMs = std::max<std::int64_t>(timing.longestFrameGapMs, now - lastFrame);
+        lastFrame = now;
+    });
+    popups.clear();
+    marks.clear();
+    frames.start(16);
+    lastFrame = wall.elapsed();
+    Synchronization::start(nullptr);
+    if (!pumpUntil(idle)) return timing;
+    timing.downloadMs = wall.elapsed();
+    frames.stop();
+    std::optional<qint64> answered, merged;
+    for (const auto& [line, at] : marks) {
+        if (line.startsWith("Orvane.synchronize answer")) answered = at;
+        if (line.contains("server rows merged")) merged = at;
+    }
+    if (answered && merged) timing.mergeMs = *merged - *answered;
+    const qint64 uploadStart = wall.elapsed();
+    clock.advance(Synchronization::UPLOAD_DELAY_MS);
+    if (!pumpUntil(idle)) return timing;
+    // A failed call ends by its guard, which only the manual clock moves.
+    if (Synchronization::runningCount() > 0) clock.advance(Synchronization::PHASE_TIMEOUT_MS);
+    timing.uploadMs = wall.elapsed() - uploadStart;
+    timing.succeeded = popups.value(1) == QStringLiteral("数据同步成功！");
+    if (!timing.succeeded) std::fprintf(stderr, "ended with %s\n", popups.join(" / ").toUtf8().constData());
+    return timing;
+}
+
+// The rows of the device's four logs written into an empty database over one connection in one
+// transaction, one prepared INSERT per row.
+std::int64_t baselineMs(const QString& from) {
+    std::vector<std::pair<QString, QList<QVariantMap>>> tables;
+    {
+        platform::Database source(from);
+        for (const char* table : kLogTables)
+            tables.emplace_back(table, source.run(QStringLiteral("SELECT * FROM %1").arg(table)).rows);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("baseline.db");
+    if (!platform::Storage::copyFile(platform::Storage::installPath(DataManager::databaseName()), path)) return -1;
+    QElapsedTimer wall;
+    wall.start();
+    platform::Database db(path);
+    db.run("PRAGMA journal_mode = WAL");
+    db.run("PRAGMA synchronous = NORMAL");
+    db.runScript("BEGIN");
+    for (const auto& [table, rows] : tables) {
+        if (rows.isEmpty()) continue;
+        const QStringList columns = rows.first().keys();
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(table, columns.join(", "), QStringList(columns.size(), "?").join(", "));
+        for (const QVariantMap& row : rows) {
+            QVariantList values;
+            for (const QString& column : columns) values << row.value(column);
+            if (!db.run(sql, values).ok) return -1;
+        }
+    }
+    db.runScript("COMMIT");
+    return wall.elapsed();
+}
+
+double ratio(std::int64_t a, std::int64_t b) {
+    return b > 0 ? double(a) / double(b) : 0.0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    // Popups build display objects, which need a GUI application; none is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
+    if (sizes.empty()) sizes = {1000, 10000, 100000};
 
-    platform::RealClock wall;  // measures; the installed clock only steps the pause
     auto manual = std::make_unique<platform::ManualClock>();
     platform::ManualClock* clock = manual.get();
     platform::Clock::install(std::move(manual));
     QStringList popups;
+    QList<std::pair<QString, qint64>> marks;
+    QElapsedTimer markClock;
+    markClock.start();
     platform::setLogSink([&](const QString& line) {
         if (line.startsWith("popup: ")) popups << line.mid(7);
+        if (line.startsWith("Orvane.synchronize answer") || line.contains("server rows merged"))
+            marks.append({line, markClock.elapsed()});
     });
 
-    GatewayProcess gateway;
-    if (!gateway.isRunning()) {
-        std::fprintf(stderr, "the gateway did not start: %s\n", gateway.errors().toUtf8().constData());
-        return 1;
-    }
-    ServiceManager::setGatewayHost(gateway.baseUrl());
-
-    std::printf("unsent rows: %d, rounds: %d\n", rows, rounds);
-    std::printf("%-6s %14s %14s %10s %8s\n", "round", "download ms", "upload ms", "total ms", "unsent");
-    for (int round = 0; round < rounds; ++round) {
-        QTemporaryDir dir;
-        platform::Storage::setRoot(dir.path());
-        StateManager::resetForLaunch();
-        if (!DataManager::init() || !fillLogs(rows)) return 1;
-        StateManager::studentId = registerPupil(QStringLiteral("bench%1x").arg(round, 3, 10, QChar('0')));
-        if (StateManager::studentId <= 0) return 1;
-        popups.clear();
-
-        const std::int64_t start = wall.nowMs();
-        Synchronization::start(nullptr);
-        if (!pumpUntil([] { return ServiceManager::openCallCount() == 0; })) return 1;
-        const std::int64_t downloaded = wall.nowMs();
-        clock->advance(Synchronization::UPLOAD_DELAY_MS);
-        const std::int64_t uploadStart = wall.nowMs();
-        if (!pumpUntil([] { return Synchronization::runningCount() == 0; })) return 1;
-        const std::int64_t done = wall.nowMs();
-
-        if (popups.value(1) != QStringLiteral("数据同步成功！")) {
-            std::fprintf(stderr, "round %d ended with %s\n", round, popups.join(" / ").toUtf8().constData());
+    int failures = 0;
+    {
+        // 100,000 rows go up in one package, past the gateway's default body and value limits.
+        GatewayProcess gateway({"--max-body", "1073741824", "--max-values", "100000000"});
+        if (!gateway.isRunning()) {
+            std::fprintf(stderr, "the gateway did not start: %s\n", gateway.errors().toUtf8().constData());
             return 1;
         }
-        const std::int64_t download = downloaded - start;
-        const std::int64_t upload = done - uploadStart;
-        std::printf("%-6d %14lld %14lld %10lld %8d\n", round, static_cast<long long>(download),
-                    static_cast<long long>(upload), static_cast<long long>(download + upload), unsentLeft());
-    }
+        ServiceManager::setGatewayHost(gateway.baseUrl());
+
+        std::printf("%8s | %-28s | %-44s | %-22s\n", "", "upload case (unsent rows)", "fresh device (server rows)",
+                    "baseline");
+        std::printf("%8s | %9s %9s %8s | %9s %9s %9s %6s %7s | %9s %6s %5s\n", "rows", "down ms", "up ms",
+                    "unsent", "merge ms", "down ms", "gap ms", "rows", "goal", "1-conn ms", "ratio", "");
+        for (const int rows : sizes) {
+            Device first;
+            const int pupil = [&] {
+                platform::Storage::setRoot(first.dir.path());
+                StateManager::resetForLaunch();
+                if (!DataManager::init()) return -1;
+                return registerPupil(QStringLiteral("bench%1x").arg(rows));
+            }();
+            if (pupil <= 0 || !first.open(pupil) || !fillLogs(rows)) {
+                std::fprintf(stderr, "cannot prepare %d rows\n", rows);
+                ++failures;
+                continue;
+            }
+            const Timing upload = synchronise(*clock, popups, marks);
+            const int unsentLeft = countRows("syncTime = 0 OR createTime > syncTime");
+
+            Device fresh;
+            if (!fresh.open(pupil)) return 1;
+            const Timing download = synchronise(*clock, popups, marks);
+            const int received = countRows("1");
+            const std::int64_t baseline = baselineMs(DataManager::databasePath());
+
+            const bool withinGoal = download.succeeded && received == rows &&
+                                    download.longestFrameGapMs <= 100 &&
+                                    (rows < 10000 || download.mergeMs < (rows < 100000 ? 1000 : 6000));
+            if (!upload.succeeded || !download.succeeded) ++failures;
+            std::printf("%8d | %9lld %9lld %8d | %9lld %9lld %9lld %6d %7s | %9lld %5.1fx\n", rows,
+                        (long long)upload.downloadMs, (long long)upload.uploadMs, unsentLeft,
+                        (long long)download.mergeMs, (long long)download.downloadMs,
+                        (long long)download.longestFrameGapMs, received, withinGoal ? "met" : "MISSED",
+                        (long long)baseline, ratio(download.mergeMs, baseline));
+            std::fflush(stdout);
+        }
+    }  // the gateway ends here
     platform::setLogSink(nullptr);
     platform::Clock::install(nullptr);
-    return 0;
+    return failures == 0 ? 0 : 1;
 }

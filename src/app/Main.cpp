@@ -20,6 +20,7 @@ Main::Main() = default;
 
 Main::~Main() {
     if (_activation) platform::Device::instance().removeActivationListener(_activation);
+    if (_stage && !_running) platform::Clock::instance().holdEngine(false);
     // Screens and controllers release their listeners on dispose; run it while everything still stands.
     if (_stage) _stage->dispose();
 }
@@ -74,11 +75,15 @@ void Main::onStageTouch(const platform::TouchEvent& event) {
 
 void Main::onActivation(bool active) {
     // A second activation without a deactivation finds the engine running and does nothing.
+    // The engine is the frame ticks and what runs on them (tweens, slides, scrolling) with the
+    // animation intervals; remote calls, downloads and recordings run on in the background.
     if (!active && _running) {
         _running = false;
         _stage->setTouchable(false);
+        platform::Clock::instance().holdEngine(true);
     } else if (active && !_running) {
         _running = true;
+        platform::Clock::instance().holdEngine(false);
         _stage->setTouchable(true);
     }
 }

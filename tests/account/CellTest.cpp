@@ -63,3 +63,17 @@ TEST(PickerCell, TheWhiteCoverOfTheTableLookLeavesTwoGreyUnitsTopAndBottom) {
 }
 
 }  // namespace
+
+namespace {
+
+// A school's name and its location keep the lists' 20-unit margin from the screen's edges.
+TEST(PickerCell, TheTableLookKeepsItsTextTwentyUnitsFromTheEdges) {
+    testing_support::AppHarness app;
+    auto* cell = app.stage().addChild(new SquareButtonItem(440, 80, 11, QStringLiteral("学校"), 30));
+    app.advance(16);
+    ASSERT_NE(cell->optionTxt, nullptr);
+    EXPECT_DOUBLE_EQ(cell->optionTxt->x(), 20);
+    EXPECT_DOUBLE_EQ(cell->optionTxt->width(), 400);
+}
+
+}  // namespace

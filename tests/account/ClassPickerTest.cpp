@@ -77,14 +77,16 @@ TEST_P(ClassChoiceTest, ConfirmingStoresTheClassSendsTheEditionsGradeAndRoutes) 
                               QStringLiteral(",\n\n 是否确认！"));
     tapPopupButton(QStringLiteral("确定"));
     EXPECT_EQ(StateManager::classId, c.classIndex + 1);
-    EXPECT_EQ(StateManager::className.value_or(""), QString::fromUtf8(c.shownName));
+    // Stored and sent without the blanks that are there for the list.
+    const QString stored = QString::fromUtf8(c.shownName).remove(QChar(' '));
+    EXPECT_EQ(StateManager::className.value_or(""), stored);
     EXPECT_EQ(StateManager::gradeId, c.grade);
     EXPECT_EQ(ScreenManager::lastRequestedScreen(), ScreenManager::BOOK_SCREEN);
     settle();
     const QJsonObject sent = lastArgument("Orvane.set_class");
     EXPECT_EQ(sent.value("gradeId").toInt(), c.sentGrade);
     EXPECT_EQ(sent.value("classNo").toInt(), c.classIndex + 1);
-    EXPECT_EQ(sent.value("className").toString(), QString::fromUtf8(c.shownName));
+    EXPECT_EQ(sent.value("className").toString(), stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(

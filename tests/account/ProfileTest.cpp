@@ -24,7 +24,11 @@ protected:
 TEST_F(ProfileTest, ShowsTheUserNameAndTheOwnName) {
     EXPECT_TRUE(_app->showsText("用户名："));
     EXPECT_TRUE(_app->showsText("student02"));
-    EXPECT_EQ(find<platform::TextInput>("realnameInput")->text(), QStringLiteral("小红"));
+    auto* name = find<platform::TextInput>("realnameInput");
+    EXPECT_EQ(name->text(), QStringLiteral("小红"));
+    // The field shows its box, as the forms' inputs do.
+    ASSERT_NE(name->background(), nullptr);
+    EXPECT_TRUE(name->background()->visible());
     EXPECT_FALSE(app::UiManager::menu()->visible() && app::UiManager::menu()->alpha() > 0.99);
 }
 
@@ -48,27 +52,54 @@ TEST_F(ProfileTest, AnEmptyNameIsSentAndStoredEmpty) {
     EXPECT_EQ(StateManager::realname, std::optional<QString>(QString()));
 }
 
-TEST_F(ProfileTest, WithoutAnAnswerThePupilLeavesAfterTenSecondsAndNothingIsStored) {
-    _gateway->scriptFault({{"operation", "Orvane.set_nickname"}, {"kind", "no_answer"}});
+struct FailureCase {
+    const char* name;
+    const char* kind;  // the gateway's scripted fault; nullptr: offline
+    std::int64_t waitMs;
+    const char* message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProfileFailureTest : public ProfileTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// A name change that fails keeps the old name, and the pupil is told it was not saved.
+TEST_P(ProfileFailureTest, TheOldNameStaysAndThePupilIsTold) {
+    const FailureCase& c = GetParam();
+    if (c.kind)
+        _gateway->scriptFault({{"operation", "Orvane.set_nickname"}, {"kind", c.kind}, {"err_no", 1500}});
+    else
+        platform::NetworkState::setForcedOffline(true);
     type("realnameInput", QStringLiteral("红红"));
     tapOn("backButton");
     tapOn("backButton");  // a second tap during the wait does nothing
+    settle();
+    _app->advance(c.waitMs);
+    finish();
+    EXPECT_EQ(screen(), ScreenManager::SETTING_SCREEN);
+    EXPECT_EQ(topPopup(), QString::fromUtf8(c.message));
+    EXPECT_EQ(storedName(), QStringLiteral("小红"));
+    EXPECT_EQ(StateManager::realname.value_or(""), QStringLiteral("小红"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ProfileFailureTest,
+    ::testing::Values(FailureCase{"NoAnswer", "no_answer", 10000, "网络超时，请重新尝试！"},
+                      FailureCase{"Fault", "fault", 10000, "网络超时，请重新尝试！"},
+                      FailureCase{"Refused", "err_no", 0, "服务器繁忙，请稍后再试！"},
+                      FailureCase{"Offline", nullptr, 0, "请打开网络连接！"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileTest, WithoutAnAnswerThePupilLeavesAfterTenSeconds) {
+    _gateway->scriptFault({{"operation", "Orvane.set_nickname"}, {"kind", "no_answer"}});
+    tapOn("backButton");
     _app->advance(9999);
     EXPECT_EQ(screen(), ScreenManager::PROFILE_SCREEN);
     _app->advance(401);
     EXPECT_EQ(screen(), ScreenManager::SETTING_SCREEN);
-    EXPECT_TRUE(popups().isEmpty());  // no time-out message
-    EXPECT_EQ(storedName(), QStringLiteral("小红"));
     EXPECT_TRUE(logged("setNickname memberId"));
-}
-
-TEST_F(ProfileTest, ARefusedNameIsNotStoredAndThePupilLeavesAllTheSame) {
-    _gateway->scriptFault({{"operation", "Orvane.set_nickname"}, {"kind", "err_no"}, {"err_no", 1500}});
-    type("realnameInput", QStringLiteral("红红"));
-    tapOn("backButton");
-    finish();
-    EXPECT_EQ(storedName(), QStringLiteral("小红"));
-    EXPECT_EQ(screen(), ScreenManager::SETTING_SCREEN);
 }
 
 TEST_F(ProfileTest, TheBackKeyLeavesWithoutSendingTheName) {

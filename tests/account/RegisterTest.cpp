@@ -29,7 +29,7 @@ protected:
     }
 };
 
-TEST_P(RegisterRuleTest, ShowsTheLastMessageThatHoldsAndSendsOnlyWhenBothRulesHold) {
+TEST_P(RegisterRuleTest, ShowsTheFirstBrokenRuleAndSendsOnlyWhenBothRulesHold) {
     const RuleCase& c = GetParam();
     auto* line = find<platform::TextField>("messageLine");
     ASSERT_NE(line, nullptr);
@@ -46,16 +46,32 @@ TEST_P(RegisterRuleTest, ShowsTheLastMessageThatHoldsAndSendsOnlyWhenBothRulesHo
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, RegisterRuleTest,
-    ::testing::Values(RuleCase{"bothEmpty", "", "", "密码不能为空！", false},
+    ::testing::Values(RuleCase{"bothEmpty", "", "", "用户名不能为空！", false},
                       RuleCase{"nameEmpty", "", "secret1", "用户名不能为空！", false},
+                      RuleCase{"passwordEmpty", "pupil001", "", "密码不能为空！", false},
                       RuleCase{"fiveLetterName", "abcde", "secret1", "用户名至少6位字母或数字！", false},
-                      RuleCase{"shortNameAndPassword", "abc", "abc", "密码至少6位任意字符！", false},
+                      RuleCase{"shortNameAndPassword", "abc", "abc", "用户名至少6位字母或数字！", false},
+                      RuleCase{"shortPassword", "pupil001", "abc", "密码至少6位任意字符！", false},
                       RuleCase{"underscore", "abc_de", "secret1", "用户名不能为特殊符号！", false},
-                      RuleCase{"passwordWithSpace", "pupil001", "sec ret1", nullptr, false},
-                      RuleCase{"passwordWithHyphen", "pupil001", "sec-ret1", nullptr, false},
-                      RuleCase{"passwordWithChinese", "pupil001", "secret中", nullptr, false},
+                      RuleCase{"underscoreAndShortPassword", "abc_de", "abc", "密码至少6位任意字符！", false},
+                      RuleCase{"passwordWithSpace", "pupil001", "sec ret1", "密码不能含空格、“-”或中文！", false},
+                      RuleCase{"passwordWithHyphen", "pupil001", "sec-ret1", "密码不能含空格、“-”或中文！", false},
+                      RuleCase{"passwordWithChinese", "pupil001", "secret中", "密码不能含空格、“-”或中文！", false},
                       RuleCase{"brackets", "pupil001", "[a\\b]c", nullptr, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A message goes as soon as the input no longer earns it.
+TEST_F(RegisterRuleTest, TheLineAlwaysNamesTheFirstRuleTheCurrentInputBreaks) {
+    type("usernameInput", QStringLiteral("pupil001"));
+    type("passwordInput", QStringLiteral("ab c"));
+    tapOn("registerButton");
+    EXPECT_EQ(message(), QStringLiteral("密码至少6位任意字符！"));
+    type("passwordInput", QStringLiteral("ab cdefg"));
+    tapOn("registerButton");
+    EXPECT_EQ(message(), QStringLiteral("密码不能含空格、“-”或中文！"));
+    settle();
+    EXPECT_FALSE(sentOperations().contains("Orvane.register"));
+}
 
 TEST(RegisterRules, PasswordsTakeEveryPrintableMarkButTheSpaceAndTheHyphen) {
     for (char16_t c = 33; c <= 126; ++c) {

@@ -242,3 +242,20 @@ TEST(PageText, KeepsTheTextAndTitleAndDropsScriptsAndTags) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a web base address neither page guesses one: each says so instead of opening a view.
+TEST_F(WebPageTest, WithoutABaseAddressThePagesSaySoAndOpenNoView) {
+    app::WebConfig::setWebBaseUrl(QString());
+    EXPECT_TRUE(app::WebConfig::policyUrl().isEmpty());
+    for (const QString& id : {ScreenManager::POLICY_SCREEN, ScreenManager::CLASS_STATEMENT_SCREEN}) {
+        go(id);
+        EXPECT_EQ(view(), nullptr) << id.toStdString();
+        EXPECT_EQ(overlayViews(), 0) << id.toStdString();
+        EXPECT_TRUE(_app->showsText(app::WebPage::UNSET)) << id.toStdString();
+    }
+    EXPECT_TRUE(_server.paths().isEmpty());
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 #include "platform/display/TextField.h"
 
 #include "ControlsFixture.h"
+#include "manager/TextureManager.h"
 #include "view/element/PracticeItemScore.h"
+#include "view/question/questiontype/element/ScoreItem.h"
 
 using app::PracticeItemScore;
 
@@ -48,16 +50,43 @@ TEST_F(ScoreBadgeTest, ColourBandFollowsTheScoreAndOddScoresKeepTheLastBand) {
     }
 }
 
+// The score sits white in the middle of its disc; three digits go smaller and keep clear of its edge.
 TEST_F(ScoreBadgeTest, ScoreTextIsWhiteAndCentredOnTheBadge) {
-    auto* badge = add<PracticeItemScore>();
-    badge->show(85);
-    platform::TextField* field = nullptr;
-    for (int i = 0; i < badge->numChildren() && !field; ++i)
-        field = dynamic_cast<platform::TextField*>(badge->childAt(i));
-    ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->format().color, 0xFFFFFFu);
-    EXPECT_EQ(field->format().size, 36);
-    EXPECT_EQ(field->format().align, platform::TextAlign::Center);
-    EXPECT_EQ(field->width(), 80);
-    EXPECT_NEAR(field->y() + field->height() / 2, 40, 0.5);
+    const struct {
+        int score;
+        int size;
+    } cases[] = {{85, 36}, {7, 36}, {100, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.score);
+        auto* badge = add<PracticeItemScore>();
+        badge->show(c.score);
+        platform::TextField* field = nullptr;
+        for (int i = 0; i < badge->numChildren() && !field; ++i)
+            field = dynamic_cast<platform::TextField*>(badge->childAt(i));
+        ASSERT_NE(field, nullptr);
+        const double face = badge->childAt(0)->width();
+        EXPECT_EQ(field->format().color, 0xFFFFFFu);
+        EXPECT_EQ(field->format().size, c.size);
+        EXPECT_EQ(field->format().align, platform::TextAlign::Center);
+        EXPECT_EQ(field->width(), face);
+        EXPECT_NEAR(field->y() + field->height() / 2, face / 2, 0.5);
+        EXPECT_LE(field->textWidth(), face * 0.75);  // a margin on each side
+    }
+    // On the practice card the badge at x 500 stays clear of the card's right edge (583).
+    EXPECT_LE(500 + app::TextureManager::getImage(app::TextureManager::SCORE_BG_GREEN)->width(), 583 - 20);
+}
+
+// A score tile's number, set 9 units below the disc's top, sits in the disc's middle; "100" too.
+TEST_F(ScoreBadgeTest, ATilesNumberSitsInTheMiddleOfItsDisc) {
+    for (const char* text : {"1", "12", "100"}) {
+        SCOPED_TRACE(text);
+        auto* tile = stage->addChild(new app::ScoreItem(2, QString::fromUtf8(text)));
+        platform::TextField* field = nullptr;
+        for (int i = 0; i < tile->numChildren() && !field; ++i)
+            field = dynamic_cast<platform::TextField*>(tile->childAt(i));
+        ASSERT_NE(field, nullptr);
+        const double face = tile->childAt(0)->height();
+        EXPECT_NEAR(field->y() + field->textHeight() / 2, face / 2, 2);
+        EXPECT_LE(field->textWidth(), face * 0.75);
+    }
 }

@@ -193,7 +193,44 @@ TEST_F(AnswerIntegrityTest, TheBackKeyStoresTheFocusedAnswerBeforeTheQuitPopup) 
     EXPECT_EQ(storedAnswer(8701), "ruler");
 }
 
+TEST_F(AnswerIntegrityTest, TheScoringOfRecordIsStoredBeforeTheScorePageShows) {
+    StateManager::setLastDoTestQuestionIndexList(QStringLiteral("80_4"));
+    auto& screen = openTest(80, 90);
+    tapNamed(QStringLiteral("optionTxt_8013_A"));  // the last question: the score page shows
+    ASSERT_EQ(screen.currentPage(), 5);
+    // No wait: quitting now leaves the badge of this scoring.
+    EXPECT_EQ(answerRow(8013)->value("isCorrect").toInt(), 1);
+    EXPECT_EQ(app::QuestionData().getTestScore(80), 20);
+}
+
+TEST_F(AnswerIntegrityTest, AResultStillUnderWayAtScoringDoesNotChangeTheScoredAnswer) {
+    auto& screen = openTest(82, 90);
+    startRecording(0, {8, 9});
+    harness->advance(page(0)._recodeTime + 2500);
+    strip().scrollToPosition(2 * 640, 0, 0);
+    startRecording(2, {9, 9});
+    harness->advance(page(2)._recodeTime);  // the recording ends; its scoring is under way
+    dragStrip(200);
+    ASSERT_EQ(screen.currentPage(), 3);
+    harness->advance(15000);
+    EXPECT_EQ(QuestionManager::list.at(2)->userAnswer, "0");
+    EXPECT_TRUE(harness->showsText(QStringLiteral(">28<")));  // 85 / 3
+    EXPECT_EQ(app::QuestionData().getTestScore(82), 28);
+}
+
 // Test 84: two free answers only.
+TEST_F(AnswerIntegrityTest, ATestOfFreeAnswersOnlyGetsItsBadge) {
+    auto& screen = openTest(84, 90);
+    startRecording(0, {5, 5, 5, 5});
+    harness->advance(page(0)._recodeTime + 2500);
+    ASSERT_TRUE(answerRow(8401).has_value());
+    dragStrip(200);
+    dragStrip(200);
+    ASSERT_EQ(screen.currentPage(), 2);
+    EXPECT_GT(answerRow(8401)->value("totalQuestionCount").toInt(), 0);
+    EXPECT_EQ(app::QuestionData().getTestScore(84), 0);
+}
+
 // Test 85: keys with blanks around them; the stored answers are the keys' letters.
 struct KeyCase {
     const char* name;
@@ -204,6 +241,76 @@ struct KeyCase {
 
 class KeyMarksTest : public AnswerIntegrityTest, public ::testing::WithParamInterface<KeyCase> {};
 
+TEST_P(KeyMarksTest, TheKeyIsMarkedAsScoringReadsIt) {
+    StateManager::testId = 85;
+    for (auto [id, answer] : {std::pair{8501, "B"}, {8502, "C"}, {8503, "A"}, {8504, "A"}})
+        app::QuestionData::updateQuestionUserAnswer(0, id, QString::fromLatin1(answer));
+    QuestionManager::isContinueDoingTest = true;
+    QuestionManager::isShowScoreAndTestQuestion = true;
+    openTest(85, 90);
+    const KeyCase& c = GetParam();
+    EXPECT_EQ(optionState(c.questionId, c.right), EnumOptionButtonType::CORRECT);
+    EXPECT_EQ(optionState(c.questionId, c.other), EnumOptionButtonType::UNSELECTED);
+    EXPECT_TRUE(harness->showsText(QStringLiteral(">100<")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, KeyMarksTest,
+                         ::testing::Values(KeyCase{"SingleChoice", 8501, "B", "A"},
+                                           KeyCase{"WithBadges", 8502, "C", "A"},
+                                           KeyCase{"SharedPicture", 8503, "A", "B"},
+                                           KeyCase{"TrueOrFalse", 8504, "A", "B"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AnswerIntegrityTest, DecimalWordScoresAreAveragedAsGiven) {
+    const QString text = QStringLiteral(
+        "<invoke name=\"SpAnalyzeOneSentenceDone\" returntype=\"xml\"><arguments><number>0</number><array>"
+        "<property id=\"0\"><number>7.5</number></property><property id=\"1\"><number>8.5</number>"
+        "</property></array></arguments></invoke>");
+    EXPECT_EQ(app::SpeechText::read(text).score, 80);
+    const QString thirds = QString(text).replace("7.5", "6.66").replace("8.5", "6.67");
+    EXPECT_EQ(app::SpeechText::read(thirds).score, 66);  // 66.65, then cut
+}
+
 // The shared sound timer: a sound started on another control replaces the one playing, and the old
 // one's completion must not free the lock while the new one plays.
+TEST_F(AnswerIntegrityTest, ArmingTheSoundTimerCancelsTheEarlierOne) {
+    auto* old = harness->stage().addChild(new app::OralSwitchBarItem());
+    auto* current = harness->stage().addChild(new app::TopNavBarItem());
+    for (auto [control, length] : {std::pair<QuestionTypeExtend*, double>{old, 1000}, std::pair<QuestionTypeExtend*, double>{current, 5000}}) {
+        control->_originalStatus = QuestionTypeExtend::ORIGINAL_PAUSE;
+        control->_soundTime = length;
+        QuestionManager::currentSoundPosition = 0;
+        control->functionResumeSound();
+        ASSERT_EQ(control->_originalStatus, QuestionTypeExtend::ORIGINAL_PLAYING);
+    }
+    harness->clock().advance(1500);
+    EXPECT_FALSE(StateManager::isPracticeEnabled);
+    EXPECT_EQ(current->_originalStatus, QuestionTypeExtend::ORIGINAL_PLAYING);
+    EXPECT_EQ(old->_originalStatus, QuestionTypeExtend::ORIGINAL_STOPED);  // its sound was replaced
+    harness->clock().advance(4000);
+    EXPECT_TRUE(StateManager::isPracticeEnabled);
+}
+
 // Test 82: a near-empty recording on the page after a move still shows the microphone help.
+TEST_F(AnswerIntegrityTest, TheFirstSilentRecordingOnANewPageShowsTheMicrophoneHelp) {
+    auto& screen = openTest(82, 90);
+    dragStrip(200);
+    ASSERT_EQ(screen.currentPage(), 1);
+    engine->setScript(Engine::Script().setOutcome(Engine::Outcome::NearEmptyRecording).setMicrophone(false));
+    tapObject(page(1)._recordBtn);
+    harness->advance(page(1)._recodeTime + 2500);
+    ASSERT_NE(topPopup(), nullptr);
+}
+
+TEST_F(AnswerIntegrityTest, LowScoresCountPerQuestionNotPerPlaceInASection) {
+    const QString temp = platform::Storage::documentsPath(QStringLiteral("Vocatrix/temp/__tmp.wav"));
+    ASSERT_TRUE(platform::Storage::makeDirs(platform::Storage::documentsPath(QStringLiteral("Vocatrix/temp"))));
+    ASSERT_TRUE(platform::Storage::writeAll(temp, QByteArray(2000, 'x')));
+    app::UiManager::getAudioTip({}, 30, 0, 101);
+    app::UiManager::getAudioTip({}, 30, 0, 101);
+    app::UiManager::getAudioTip({}, 30, 0, 201);  // the first of another section
+    EXPECT_EQ(topPopup(), nullptr);
+    app::UiManager::getAudioTip({}, 30, 0, 201);
+    app::UiManager::getAudioTip({}, 30, 0, 201);
+    EXPECT_NE(topPopup(), nullptr);
+}

@@ -63,9 +63,7 @@ TEST_F(AnswerTest, TheLastChoiceShowsTheScorePageAndScores) {
     EXPECT_EQ(badgeState(screen, 8011, "A"), EnumOptionButtonType::CORRECT);
     EXPECT_EQ(badgeState(screen, 8011, "B"), EnumOptionButtonType::UNSELECTED);
 
-    // Correctness reaches the answered question's row half a second later.
-    EXPECT_FALSE(answerRow(8013)->value("isCorrect").isValid());
-    harness->advance(500);
+    // Correctness reaches the answered question's row before the score page shows.
     EXPECT_EQ(answerRow(8013)->value("isCorrect").toInt(), 1);
     EXPECT_EQ(answerRow(8013)->value("totalQuestionCount").toInt(), 5);
     EXPECT_FALSE(answerRow(8011).has_value());

@@ -90,7 +90,7 @@ TEST_F(SoundTest, ASharedSoundPlaysOnAndAnotherPageStopsIt) {
     EXPECT_EQ(bar()._originalStatus, QuestionTypeExtend::ORIGINAL_STOPED);
     EXPECT_EQ(playback(), State::Stopped);
     EXPECT_TRUE(StateManager::isPracticeEnabled);
-    EXPECT_FALSE(app::UiManager::allowShowMicroPhoneTip);
+    EXPECT_TRUE(app::UiManager::allowShowMicroPhoneTip);  // no spoken page was cut short
     harness->advance(length() * 2);  // the cancelled completion never comes
     EXPECT_EQ(bar()._originalStatus, QuestionTypeExtend::ORIGINAL_STOPED);
 }

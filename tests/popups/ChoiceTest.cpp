@@ -1,4 +1,5 @@
 #include "PopupFixture.h"
+#include "manager/DataManager.h"
 #include "manager/ServiceManager.h"
 #include "manager/StateManager.h"
 
@@ -72,6 +73,36 @@ INSTANTIATE_TEST_SUITE_P(Grades, ClassChoiceTest,
                                            ClassCase{"SeniorFirst", app::Edition::Senior, 0, 9}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The blanks of the class list's texts are for display; the class is stored and sent without them.
+TEST_F(ChoiceTest, TheClassNameIsStoredAndSentWithoutItsDisplayBlanks) {
+    StateManager::setSchoolId(5003);
+    PopupManager::showChooseClassPopup(0, 2, QStringLiteral("一年级 ( 2 )班 "));
+    EXPECT_TRUE(top()->message().contains(QStringLiteral("一年级 ( 2 )班 ")));
+    tapButton(QStringLiteral("确定"));
+    EXPECT_EQ(StateManager::className, QStringLiteral("一年级(2)班"));
+    ASSERT_EQ(_remote.classCalls.size(), 1);
+    EXPECT_EQ(_remote.classCalls[0].value(3).toString(), QStringLiteral("一年级(2)班"));
+}
+
+// A class belongs to its school: confirming another school drops it, the same school keeps it.
+TEST_F(ChoiceTest, AnotherSchoolDropsTheClassOfTheOldOne) {
+    app::DataManager::execute("INSERT INTO student (id, username, classId, className) VALUES (7, 'p', 2, '一年级(2)班')");
+    for (int schoolId : {5003, 5003, 6001}) {
+        StateManager::classId = 2;
+        StateManager::className = QStringLiteral("一年级(2)班");
+        StateManager::setSchoolId(5003);
+        PopupManager::showChooseSchoolPopup(11, 1101, 110101, schoolId, QStringLiteral("x"));
+        tapButton(QStringLiteral("确定"));
+        const bool kept = schoolId == 5003;
+        EXPECT_EQ(StateManager::className.value_or(QString()), kept ? QStringLiteral("一年级(2)班") : QString())
+            << schoolId;
+        EXPECT_EQ(StateManager::classId, kept ? 2 : 0) << schoolId;
+    }
+    const auto row = app::DataManager::execute("SELECT classId, className FROM student").data.value_or(app::Rows());
+    EXPECT_EQ(row.value(0).value("className").toString(), QString());
+    EXPECT_EQ(row.value(0).value("classId").toInt(), 0);
+}
+
 TEST_F(ChoiceTest, CancelChangesNothing) {
     PopupManager::showChooseClassPopup(2, 4, QStringLiteral("三年级4班"));
     tapButton(QStringLiteral("取消"));
@@ -88,6 +119,7 @@ struct OfflineCase {
     const char* name;
     void (*show)();
     bool (*stored)();
+    const char* message;
 };
 
 class OfflineChoiceTest : public ChoiceTest, public ::testing::WithParamInterface<OfflineCase> {
@@ -100,7 +132,9 @@ protected:
     }
 };
 
-TEST_P(OfflineChoiceTest, KeepsTheChoiceLocallySaysSoAndStillRoutes) {
+// A school stays stored on the device; a class could live only until the next start, so it is not
+// taken and the pupil is told.
+TEST_P(OfflineChoiceTest, SaysWhatBecameOfTheChoiceAndStillRoutes) {
     StateManager::setProvinceId(11);
     StateManager::setCityId(1101);
     StateManager::setCountyId(110101);
@@ -109,7 +143,7 @@ TEST_P(OfflineChoiceTest, KeepsTheChoiceLocallySaysSoAndStillRoutes) {
     tapButton(QStringLiteral("确定"));
     EXPECT_TRUE(GetParam().stored());
     ASSERT_EQ(popups().size(), 1);
-    EXPECT_EQ(top()->message(), QStringLiteral("请打开网络连接！"));
+    EXPECT_EQ(top()->message(), QString::fromUtf8(GetParam().message));
     EXPECT_EQ(app::ServiceManager::openCallCount(), 0);
     EXPECT_EQ(logged("gotoScreen:"), QStringList{"bookScreen"});
 }
@@ -119,9 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OfflineCase{"School",
                     [] { PopupManager::showChooseSchoolPopup(12, 1201, 120101, 6001, "天津市第一中学"); },
-                    [] { return StateManager::schoolId() == 6001 && StateManager::provinceId() == 12; }},
+                    [] { return StateManager::schoolId() == 6001 && StateManager::provinceId() == 12; },
+                    "请打开网络连接！"},
         OfflineCase{"Class", [] { PopupManager::showChooseClassPopup(2, 3, "三年级3班"); },
-                    [] { return StateManager::classId == 3 && StateManager::gradeId == 2; }}),
+                    [] { return StateManager::classId == -1 && !StateManager::className; },
+                    "网络未连接，班级未保存，请联网后重新选择！"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

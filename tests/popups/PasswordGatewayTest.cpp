@@ -114,25 +114,31 @@ TEST_F(PasswordGatewayTest, AWrongOldPasswordKeepsTheFormForAnotherTry) {
     EXPECT_EQ(form()->validateField()->text(), QStringLiteral("重置失败，请输入正确的密码"));
 }
 
-TEST_F(PasswordGatewayTest, AFaultLeavesTheFormAsItWas) {
-    fault("fault");
-    change(QStringLiteral("orvane01"), QStringLiteral("newpass1"));
-    ASSERT_TRUE(pumpUntil([] { return app::ServiceManager::openCallCount() == 0; }));
-    _app->advance(16);  // the next frame notices the call ended without an answer
-    EXPECT_FALSE(waiting());
-    ASSERT_EQ(popups().size(), 1);
-    EXPECT_EQ(top(), form());
-    EXPECT_TRUE(form()->validateField()->text().isEmpty());
-}
+struct FailureCase {
+    const char* name;
+    const char* kind;
+    std::int64_t waitMs;  // the clock time that passes before the form says so
+};
 
-TEST_F(PasswordGatewayTest, ASilentServerIsGivenUpAfterTenSeconds) {
-    fault("no_answer");
+class PasswordFailureTest : public PasswordGatewayTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// A change that gets no answer keeps the form open and tells the pupil so.
+TEST_P(PasswordFailureTest, TheFormStaysOpenWithTheTimeOutMessage) {
+    fault(GetParam().kind);
     change(QStringLiteral("orvane01"), QStringLiteral("newpass1"));
     ASSERT_TRUE(pumpUntil([this] { return _gateway->calls().size() >= 2; }));  // the login, then this
-    _app->advance(10000);
+    pumpUntil([this] { return !waiting(); });
+    _app->advance(GetParam().waitMs);
     EXPECT_FALSE(app::ServiceManager::hasOpenCall());
+    EXPECT_FALSE(waiting());
     ASSERT_EQ(popups().size(), 1);
-    EXPECT_EQ(top()->message(), QStringLiteral("网络超时，请重新尝试！"));
+    ASSERT_EQ(top(), form());
+    EXPECT_EQ(form()->validateField()->text(), QStringLiteral("网络超时，请重新尝试！"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PasswordFailureTest,
+                         ::testing::Values(FailureCase{"Fault", "fault", 16},
+                                           FailureCase{"NoAnswer", "no_answer", 10000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -35,7 +35,7 @@ protected:
 
     // A valid change sent and waiting for its answer.
     void send() {
-        fill(QStringLiteral("Old-pass-1"), QStringLiteral("New-pass-2"), QStringLiteral("New-pass-2"));
+        fill(QStringLiteral("Old-pass-1"), QStringLiteral("New_pass_2"), QStringLiteral("New_pass_2"));
         tapButton(QStringLiteral("确定"));
         ASSERT_EQ(_remote.passwordCalls.size(), 1u);
     }
@@ -69,19 +69,21 @@ struct FormCase {
     const char* oldPassword;
     const char* newPassword;
     const char* repeat;
-    bool sent;
+    const char* message;  // nullptr: sent
 };
 
 class PasswordFormTest : public PasswordTest, public ::testing::WithParamInterface<FormCase> {};
 
-TEST_P(PasswordFormTest, OnlyAFullMatchingFormIsSent) {
+// The new password keeps the rules of a registration, with its messages, before anything is sent.
+TEST_P(PasswordFormTest, OnlyAFullMatchingFormOfAGoodPasswordIsSent) {
     const FormCase& c = GetParam();
     fill(c.oldPassword, c.newPassword, c.repeat);
     tapButton(QStringLiteral("确定"));
-    EXPECT_EQ(_remote.passwordCalls.size(), c.sent ? 1u : 0u);
+    const bool sent = c.message == nullptr;
+    EXPECT_EQ(_remote.passwordCalls.size(), sent ? 1u : 0u);
     ASSERT_NE(form(), nullptr);
-    EXPECT_EQ(form()->validateField()->text(), c.sent ? QString() : kInvalid);
-    if (c.sent) {
+    EXPECT_EQ(form()->validateField()->text(), sent ? QString() : QString::fromUtf8(c.message));
+    if (sent) {
         EXPECT_EQ(_remote.passwordCalls[0].studentId, 7);
         EXPECT_EQ(_remote.passwordCalls[0].oldPassword, QString(c.oldPassword));
         EXPECT_EQ(_remote.passwordCalls[0].newPassword, QString(c.newPassword));
@@ -91,12 +93,16 @@ TEST_P(PasswordFormTest, OnlyAFullMatchingFormIsSent) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Form, PasswordFormTest,
-                         ::testing::Values(FormCase{"EmptyOld", "", "abc", "abc", false},
-                                           FormCase{"EmptyNew", "old", "", "", false},
-                                           FormCase{"RepeatDiffers", "old", "abc", "abd", false},
-                                           FormCase{"Valid", "old", "abc", "abc", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Form, PasswordFormTest,
+    ::testing::Values(FormCase{"EmptyOld", "", "abcdef", "abcdef", "密码为空或两次密码输入不一致"},
+                      FormCase{"EmptyNew", "old", "", "", "密码为空或两次密码输入不一致"},
+                      FormCase{"RepeatDiffers", "old", "abcdef", "abcdeg", "密码为空或两次密码输入不一致"},
+                      FormCase{"OneCharacter", "old", "1", "1", "密码至少6位任意字符！"},
+                      FormCase{"Hyphen", "old", "abc-def", "abc-def", "密码不能含空格、“-”或中文！"},
+                      FormCase{"Space", "old", "abc def", "abc def", "密码不能含空格、“-”或中文！"},
+                      FormCase{"Valid", "old", "abc[d]e", "abc[d]e", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct AnswerCase {
     const char* name;
@@ -130,33 +136,37 @@ INSTANTIATE_TEST_SUITE_P(Answers, PasswordAnswerTest,
                                            AnswerCase{"Missing", QVariant(), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PasswordTest, AFaultLeavesTheFormOpenWithoutAMessage) {
+TEST_F(PasswordTest, AFaultKeepsTheFormOpenWithTheTimeOutMessage) {
     send();
     _remote.finish(_remote.guardedCall);  // ends without an answer
     _app->advance(16);
     ASSERT_EQ(popups().size(), 1);
     EXPECT_EQ(top(), form());
-    EXPECT_TRUE(form()->validateField()->text().isEmpty());
+    EXPECT_EQ(form()->validateField()->text(), QStringLiteral("网络超时，请重新尝试！"));
     EXPECT_FALSE(PopupManager::isWaitingGuardPending());
     // The form can be sent again.
     tapButton(QStringLiteral("确定"));
     EXPECT_EQ(_remote.passwordCalls.size(), 2u);
 }
 
-TEST_F(PasswordTest, ASilentServerEndsInTheTimeoutMessage) {
+TEST_F(PasswordTest, ASilentServerEndsInTheTimeoutMessageInTheOpenForm) {
     send();
-    _app->advance(10000);
+    _app->advance(9999);
+    EXPECT_EQ(top()->name(), "waiting_Popup");
+    _app->advance(1);
     EXPECT_EQ(_remote.closedByGuard, 1);
     ASSERT_EQ(popups().size(), 1);
-    EXPECT_EQ(top()->message(), QStringLiteral("网络超时，请重新尝试！"));
+    ASSERT_EQ(top(), form());
+    EXPECT_EQ(form()->validateField()->text(), QStringLiteral("网络超时，请重新尝试！"));
     // An answer that still comes changes nothing.
     answer(0);
-    EXPECT_EQ(top()->message(), QStringLiteral("网络超时，请重新尝试！"));
+    ASSERT_EQ(top(), form());
+    EXPECT_EQ(form()->validateField()->text(), QStringLiteral("网络超时，请重新尝试！"));
 }
 
 TEST_F(PasswordTest, OfflineNothingIsSent) {
     platform::NetworkState::setForcedOffline(true);
-    fill(QStringLiteral("old"), QStringLiteral("abc"), QStringLiteral("abc"));
+    fill(QStringLiteral("old"), QStringLiteral("abcdef"), QStringLiteral("abcdef"));
     tapButton(QStringLiteral("确定"));
     EXPECT_TRUE(_remote.passwordCalls.empty());
     EXPECT_EQ(top()->message(), QStringLiteral("请打开网络连接！"));
@@ -166,7 +176,7 @@ TEST_F(PasswordTest, PasswordsNeverReachTheLog) {
     send();
     answer(1);
     EXPECT_FALSE(logContains(QStringLiteral("Old-pass-1")));
-    EXPECT_FALSE(logContains(QStringLiteral("New-pass-2")));
+    EXPECT_FALSE(logContains(QStringLiteral("New_pass_2")));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "manager/TextureManager.h"
 #include "manager/UiManager.h"
 #include "support/AppHarness.h"
+#include "PracticeContent.h"
 #include "view/element/PracticeItem.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -61,13 +62,7 @@ protected:
         app::ControllerBase::isSynchronize = false;
 
         setUnit(1);
-        const auto unpacked = platform::ZipArchive::unpack(
-            QStringLiteral(ORVANE_FIXTURES_DIR
-                           "/../../tools/content/packages/curriculum_12_book_81_exercise_unit_1.zip"),
-            unitFolder(1));
-        ASSERT_TRUE(unpacked.ok()) << unpacked.message.toStdString();
-        copyFolder(QStringLiteral(ORVANE_FIXTURES_DIR "/practice/curriculum_12_book_81_exercise_unit_3"),
-                   unitFolder(3));
+        practice_content::install();
         for (const QString& type :
              {app::PracticeEvent::ITEM_CHANGE, app::PracticeEvent::ORIGINAL_SOUND_COMPLETE,
               app::PracticeEvent::RECORD_COMPLETE, app::PracticeEvent::PLAY_All_COMPLETE})
@@ -87,19 +82,7 @@ protected:
         platform::setLogSink(nullptr);
     }
 
-    static void copyFolder(const QString& from, const QString& to) {
-        QDir source(from);
-        platform::Storage::makeDirs(to);
-        for (const QString& name : source.entryList(QDir::Files))
-            platform::Storage::copyFile(source.filePath(name), to + '/' + name);
-        for (const QString& name : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            copyFolder(source.filePath(name), to + '/' + name);
-    }
-
-    static QString unitFolder(int unitId) {
-        return platform::Storage::storagePath(
-            QStringLiteral("resource/curriculum_12_book_81_exercise_unit_") + QString::number(unitId));
-    }
+    static QString unitFolder(int unitId) { return practice_content::unitFolder(unitId); }
 
     static void setUnit(int unitId) {
         app::StateManager::unitId = unitId;

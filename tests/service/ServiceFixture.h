@@ -16,6 +16,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/time/Clock.h"
 #include "platform/time/ManualClock.h"
+#include "platform/work/BackgroundTask.h"
 
 #include "controller/ControllerBase.h"
 #include "controller/Synchronization.h"
@@ -70,9 +71,11 @@ protected:
         }
         return done();
     }
-    // Lets every call sent so far be answered or fail.
+    // Lets every call sent so far be answered or fail, and the work its answer started end.
     static bool settle() {
-        return pumpUntil([] { return app::ServiceManager::openCallCount() == 0; });
+        return pumpUntil([] {
+            return app::ServiceManager::openCallCount() == 0 && platform::BackgroundTask::pendingCount() == 0;
+        });
     }
 
     QStringList popups() const {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/DisplayObject.h"
+#include "platform/storage/Database.h"
 
 #include "ServiceFixture.h"
 #include "data/CourseLogData.h"
@@ -87,6 +88,13 @@ protected:
         _log.clear();
     }
 
+    // The pupil's second device: a storage folder of its own, never synchronised.
+    void becomeSecondDevice(const QTemporaryDir& device, const QString& name, const QString& password) {
+        platform::Storage::setRoot(device.path());
+        ASSERT_TRUE(DataManager::init());
+        becomeStudent(name, password);
+    }
+
     void start() { _controller.synchronize(_icon.get()); }
     // From the download answer to the upload answer, the pause stepped over on the manual clock.
     void answerDownload() { ASSERT_TRUE(settle()); }
@@ -99,10 +107,12 @@ protected:
         answerDownload();
         pauseThenUpload();
     }
+    // The package of the last upload.
     QJsonObject uploadedPackage() {
-        for (const QJsonValue& call : _gateway->calls())
-            if (call.toObject().value("operation") == "Orvane.synchronize_up")
-                return call.toObject().value("argument").toObject().value("data").toObject();
+        const QJsonArray calls = _gateway->calls();
+        for (qsizetype i = calls.size() - 1; i >= 0; --i)
+            if (calls[i].toObject().value("operation") == "Orvane.synchronize_up")
+                return calls[i].toObject().value("argument").toObject().value("data").toObject();
         return {};
     }
     void expectIconAtRest() {
@@ -257,7 +267,8 @@ TEST_F(SynchronizationTest, MergesTheServerRowsUploadsTheDevicesAndStampsWhatItS
     const QJsonObject package = uploadedPackage();
     EXPECT_EQ(package.keys(), (QStringList{"courseLog", "courseLogDay", "sentenceLog", "unitLog"}));
     EXPECT_EQ(idsOf(package.value("sentenceLog").toArray(), "sentenceId"), (QList<int>{9002, 9001}));
-    EXPECT_EQ(idsOf(package.value("courseLogDay").toArray(), "courseId"), QList<int>{502});
+    // The new day row first, then the matched one, merged.
+    EXPECT_EQ(idsOf(package.value("courseLogDay").toArray(), "courseId"), (QList<int>{502, 501}));
     EXPECT_TRUE(package.value("courseLog").toArray().isEmpty());
     EXPECT_TRUE(package.value("unitLog").toArray().isEmpty());
 
@@ -266,21 +277,26 @@ TEST_F(SynchronizationTest, MergesTheServerRowsUploadsTheDevicesAndStampsWhatItS
     EXPECT_EQ(courseRow.value("progress").toInt(), 50);
     EXPECT_EQ(courseRow.value("syncTime").toLongLong(), kServerStamp);
     EXPECT_EQ(UnitLogData().getUnitLog(38)->value("syncTime").toLongLong(), kServerStamp);
-    // The matched day row kept the device's counts and got the remark of its day.
+    // The matched day row holds the larger counts and score of the two devices, its own time, and
+    // the remark of its day.
     const auto [first, last] = CourseLogDayData::dayWindow(kServerDay);
     EXPECT_EQ(countRows("course_log_day", "courseId = 501", {}), 1);
     const Row dayRow =
         *rowOf("course_log_day", "courseId = 501 AND createTime BETWEEN ? AND ?", {wide(first), wide(last)});
     EXPECT_EQ(dayRow.value("listen").toInt(), 9);
+    EXPECT_EQ(dayRow.value("record").toInt(), 3);
+    EXPECT_EQ(dayRow.value("score").toInt(), 72);
     EXPECT_EQ(dayRow.value("remark").toInt(), 3);
+    EXPECT_EQ(dayRow.value("createTime").toLongLong(), kServerDay + 60);
+    const QJsonObject sentDay = package.value("courseLogDay").toArray().at(1).toObject();
+    EXPECT_EQ(sentDay.value("listen").toInt(), 9);
+    EXPECT_EQ(sentDay.value("record").toInt(), 3);
     // What was sent carries the server's stamp and is no longer unsent.
     EXPECT_EQ(SentenceLogData().getSentenceLog(9001)->value("score").toInt(), 95);
     EXPECT_EQ(SentenceLogData().getSentenceLog(9001)->value("syncTime").toLongLong(), 1767225500);
     EXPECT_FALSE(SentenceLogData().getSentenceLogListSync().has_value());
-    // A matched day row is never sent, so it keeps its unsent changes.
-    const Rows unsentDays = CourseLogDayData().getCourseLogDayListSync().value_or(Rows{});
-    ASSERT_EQ(unsentDays.size(), 1);
-    EXPECT_EQ(unsentDays[0].value("courseId").toInt(), 501);
+    // The matched day row went up with the rest, so nothing is left unsent.
+    EXPECT_FALSE(CourseLogDayData().getCourseLogDayListSync().has_value());
     EXPECT_EQ(StudentData().getStudent()->value("syncTime").toLongLong(), 1767225500);
 }
 
@@ -349,6 +365,148 @@ TEST_F(SynchronizationTest, ThreeFailedSynchronisationsLeaveNoDuplicateRow) {
     // The device's own row went up each time and is still waiting for a successful upload.
     EXPECT_EQ(SentenceLogData().getSentenceLogListSync()->size(), 1);
     EXPECT_EQ(_pendingChanges, true);
+}
+
+TEST_F(SynchronizationTest, AFailedLocalWriteFailsTheSynchronisationAndKeepsTheStamp) {
+    becomeStudent("student02", "orvane02");
+    SentenceLogData().addSentenceLog(sentence(700, 9100, 1767225000));
+    {
+        platform::Database db(DataManager::databasePath());
+        ASSERT_TRUE(db.runScript("CREATE TRIGGER refuse BEFORE INSERT ON unit_log WHEN NEW.unitId = 38 "
+                                 "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                        .ok);
+    }
+    ASSERT_TRUE(_gateway->setClock(1767225500));
+    runWhole();
+    EXPECT_EQ(popups(), (QStringList{"同步需要一会儿，请耐心等待", "数据同步失败！"}));
+    expectIconAtRest();
+    EXPECT_TRUE(uploadedPackage().isEmpty());
+    // None of the merge's writes stay, and the stamp stays where it was, so the server sends the
+    // rows again next time.
+    EXPECT_EQ(countRows("sentence_log", "sentenceId = 9001", {}), 0);
+    EXPECT_EQ(countRows("course_log", "courseId = 501", {}), 0);
+    EXPECT_EQ(StateManager::syncTime, 0);
+    EXPECT_EQ(SentenceLogData().getSentenceLog(9100)->value("syncTime").toLongLong(), 0);
+
+    {
+        platform::Database db(DataManager::databasePath());
+        ASSERT_TRUE(db.runScript("DROP TRIGGER refuse").ok);
+    }
+    runWhole();
+    EXPECT_EQ(popups().value(3), "数据同步成功！");
+    EXPECT_EQ(UnitLogData().getUnitLog(38)->value("syncTime").toLongLong(), kServerStamp);
+}
+
+// A change after a row's stamp counts as unsent whatever the device's clock says against the
+// server's; a row not changed since does not.
+TEST_F(SynchronizationTest, ARowChangedAfterItsStampIsSentWhateverTheClocks) {
+    constexpr qint64 kStamp = 1767225500;
+    const struct {
+        const char* name;
+        qint64 firstChange;   // device time of the row before the first synchronisation
+        qint64 secondChange;  // device time of the pupil's next practice, after the stamp
+    } cases[] = {{"in step", kStamp - 500, kStamp + 100},
+                 {"device behind", kStamp - 4000, kStamp - 3600},
+                 {"device ahead", kStamp + 3000, kStamp + 3600}};
+    becomeStudent("student01", "orvane01");
+    int sentenceId = 9100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++sentenceId;
+        SentenceLogData().addSentenceLog(sentence(700, sentenceId, c.firstChange));
+        ASSERT_TRUE(_gateway->setClock(kStamp));
+        runWhole();
+        ASSERT_EQ(popups().last(), "数据同步成功！");
+        EXPECT_FALSE(SentenceLogData().getSentenceLogListSync().has_value());
+
+        SentenceLogData().updateSentenceLog(sentence(700, sentenceId, c.secondChange, 88));
+        const Rows unsent = SentenceLogData().getSentenceLogListSync().value_or(Rows{});
+        ASSERT_EQ(unsent.size(), 1);
+        EXPECT_EQ(unsent[0].value("createTime").toLongLong(), c.secondChange);
+        ASSERT_TRUE(_gateway->setClock(kStamp + 10));
+        runWhole();
+        ASSERT_EQ(popups().last(), "数据同步成功！");
+        EXPECT_EQ(idsOf(uploadedPackage().value("sentenceLog").toArray(), "sentenceId"), QList<int>{sentenceId});
+        EXPECT_FALSE(SentenceLogData().getSentenceLogListSync().has_value());
+    }
+}
+
+// Two devices of one pupil practise the same courses on the same day; the second to synchronise
+// merges the server's day rows into its own and sends them, so none stays unsent.
+TEST_F(SynchronizationTest, DayRowsOfTwoDevicesAreMergedAndSentInOneSynchronisation) {
+    constexpr int kCourses = 1000;
+    constexpr qint64 kToday = 1767225000;
+    auto practiseEveryCourse = [&](int listen) {
+        platform::Database db(DataManager::databasePath());
+        ASSERT_TRUE(db.runScript("BEGIN").ok);
+        for (int course = 1; course <= kCourses; ++course)
+            ASSERT_TRUE(db.run("INSERT INTO course_log_day (curriculumId, bookId, unitId, courseId, listen, "
+                               "record, score, createTime) VALUES (12, 86, 38, ?, ?, 1, ?, ?)",
+                               {course, listen, 50 + listen, wide(kToday + course % 60)})
+                            .ok);
+        ASSERT_TRUE(db.runScript("COMMIT").ok);
+    };
+    becomeStudent("student01", "orvane01");
+    practiseEveryCourse(2);
+    ASSERT_TRUE(_gateway->setClock(kToday + 500));
+    runWhole();
+    ASSERT_EQ(popups().last(), "数据同步成功！");
+
+    QTemporaryDir second;
+    becomeSecondDevice(second, "student01", "orvane01");
+    practiseEveryCourse(5);
+    ASSERT_TRUE(_gateway->setClock(kToday + 900));
+    runWhole();
+    ASSERT_EQ(popups().last(), "数据同步成功！");
+    EXPECT_EQ(uploadedPackage().value("courseLogDay").toArray().size(), kCourses);
+    EXPECT_FALSE(CourseLogDayData().getCourseLogDayListSync().has_value());
+    EXPECT_EQ(countRows("course_log_day", "listen = 5 AND score = 55 AND syncTime = ?", {wide(kToday + 900)}),
+              kCourses);
+    platform::Storage::setRoot(_dir.path());
+}
+
+// The merge of a first synchronisation on a new device runs beside the application thread: its
+// frame ticks and the spinner go on while the server's rows are written.
+TEST_F(SynchronizationTest, FramesKeepDrawingDuringATenThousandRowMerge) {
+    constexpr int kRows = 10000;
+    becomeStudent("student01", "orvane01");
+    {
+        platform::Database db(DataManager::databasePath());
+        ASSERT_TRUE(db.runScript("BEGIN").ok);
+        for (int i = 0; i < kRows; ++i)
+            ASSERT_TRUE(db.run("INSERT INTO sentence_log (courseId, sentenceId, listen, record, score, createTime) "
+                               "VALUES (?, ?, 1, 1, 80, 1767225000)",
+                               {i / 20, 20000 + i})
+                            .ok);
+        ASSERT_TRUE(db.runScript("COMMIT").ok);
+    }
+    ASSERT_TRUE(_gateway->setClock(1767225500));
+    runWhole();
+    ASSERT_EQ(popups().last(), "数据同步成功！");
+
+    QTemporaryDir second;
+    becomeSecondDevice(second, "student01", "orvane01");
+    int frames = 0;
+    platform::Timer ticks;
+    ticks.startFrames([&](std::int64_t) { ++frames; });
+    start();
+    // The answer comes, and its handler hands the merge to a worker.
+    ASSERT_TRUE(pumpUntil([] { return ServiceManager::openCallCount() == 0; }));
+    const double spinAtAnswer = _icon->rotation();
+    int framesDuringMerge = 0;
+    for (int round = 0; round < 100000 && platform::BackgroundTask::pendingCount() > 0; ++round) {
+        const int before = frames;
+        _clock->advance(platform::Clock::kFrameIntervalMs);
+        QCoreApplication::processEvents();
+        if (platform::BackgroundTask::pendingCount() > 0) framesDuringMerge += frames - before;
+        QThread::msleep(1);
+    }
+    EXPECT_GE(framesDuringMerge, 3);
+    EXPECT_GT(_icon->rotation(), spinAtAnswer);
+    pauseThenUpload();
+    EXPECT_EQ(popups().last(), "数据同步成功！");
+    EXPECT_EQ(countRows("sentence_log", "syncTime = 1767225500", {}), kRows);
+    platform::Storage::setRoot(_dir.path());
 }
 
 struct LateCase {
@@ -439,8 +597,10 @@ TEST(SynchronizationMergeTest, DayRowsMatchByCourseAndLocalDayWhateverTheirTimes
     };
     EXPECT_EQ(courses(lists.remoteInsertList), (QList<int>{2, 3}));
     EXPECT_EQ(courses(lists.localInsertList), (QList<int>{2, 4}));
-    EXPECT_TRUE(lists.remoteUpdateList.isEmpty());
-    EXPECT_TRUE(lists.localUpdateList.isEmpty());
+    // The matched pair becomes one row that the device keeps and sends, with its own time.
+    EXPECT_EQ(courses(lists.remoteUpdateList), QList<int>{1});
+    EXPECT_EQ(lists.localUpdateList, lists.remoteUpdateList);
+    EXPECT_EQ(lists.remoteUpdateList[0].value("createTime").toLongLong(), midnight);
     EXPECT_TRUE(Synchronization::isSameDay(midnight + 86399, midnight));
     EXPECT_FALSE(Synchronization::isSameDay(midnight, midnight - 1));
     platform::Clock::install(nullptr);

@@ -30,22 +30,22 @@ protected:
     QStringList popups;
 };
 
-TEST_F(AudioTipTest, ThreeLowScoresInARowOnOnePageShowTheTipsOnce) {
+TEST_F(AudioTipTest, ThreeLowScoresInARowOnOneQuestionShowTheTipsOnce) {
     recording(8000);
     const struct {
-        int score, page;
+        int score, question;
         int count;
         int shown;
     } steps[] = {
         {30, 4, 1, 0}, {59, 4, 2, 0}, {10, 4, 0, 1},  // the third shows the tips
         {20, 4, 1, 1},                                // a fourth counts 1 again
         {60, 4, 0, 1},                                // exactly 60 resets
-        {10, 4, 1, 1}, {10, 5, 1, 1},                 // another page starts over
+        {10, 4, 1, 1}, {10, 5, 1, 1},                 // another question starts over
     };
     for (const auto& s : steps) {
-        UiManager::getAudioTip({}, s.score, s.page, 0);
-        EXPECT_EQ(UiManager::showMicroPhoneErrorCount, s.count) << s.score << "@" << s.page;
-        EXPECT_EQ(popups.size(), s.shown) << s.score << "@" << s.page;
+        UiManager::getAudioTip({}, s.score, 0, s.question);
+        EXPECT_EQ(UiManager::showMicroPhoneErrorCount, s.count) << s.score << "@" << s.question;
+        EXPECT_EQ(popups.size(), s.shown) << s.score << "@" << s.question;
     }
 }
 

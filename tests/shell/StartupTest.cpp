@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/anim/Tween.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/log/Log.h"
 #include "platform/native/Device.h"
 #include "platform/native/PlatformServices.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/ScreenNavigator.h"
 
 #include "Expand/ExpandConfig.h"
 #include "controller/AndroidBackKey.h"
@@ -117,6 +119,52 @@ TEST(StartupTest, DeactivationStopsTheEngineAndActivationRestartsItOnce) {
     EXPECT_TRUE(app.stage().touchable());
 }
 
+// In the background the engine stands still: frame ticks, tweens, a screen's slide and animation
+// timers hold where they are and go on from there; timers of remote calls run on.
+TEST(StartupTest, DeactivationHoldsTheEngineWhereItIsAndActivationGoesOnFromThere) {
+    AppHarness app;
+    auto& device = platform::Device::instance();
+    int frames = 0, spinSteps = 0, guards = 0;
+    platform::Timer frameTicks, spinner, guard;
+    frameTicks.startFrames([&](std::int64_t) { ++frames; });
+    spinner.startAnimation(42, [&] { ++spinSteps; });
+    guard.startInterval(1000, [&] { ++guards; });
+    platform::DisplayObject fading;
+    fading.setAlpha(0);
+    platform::Tween fade(&fading, 0.5);
+    fade.fadeTo(1).start();
+    ScreenManager::gotoScreen("bookScreen");
+    app.advance(100);
+    const double alpha = fading.alpha();
+    ASSERT_GT(alpha, 0);
+    platform::DisplayObject* sliding = ScreenManager::navigator()->activeScreen();
+    ASSERT_NE(sliding, nullptr);
+    const double x = sliding->x();
+    ASSERT_GT(x, 0);
+    const int framesBefore = frames, spinBefore = spinSteps;
+
+    device.setActive(false);
+    app.advance(5000);
+    EXPECT_EQ(frames, framesBefore);
+    EXPECT_EQ(spinSteps, spinBefore);
+    EXPECT_DOUBLE_EQ(fading.alpha(), alpha);
+    EXPECT_DOUBLE_EQ(sliding->x(), x);
+    EXPECT_EQ(guards, 5);
+
+    device.setActive(true);
+    app.advance(16);
+    EXPECT_EQ(frames, framesBefore + 1);
+    // The next tick moves the fade on by one frame, not by the time away.
+    EXPECT_GT(fading.alpha(), alpha);
+    EXPECT_LT(fading.alpha(), 1.0);
+    EXPECT_LT(sliding->x(), x);
+    EXPECT_GT(sliding->x(), 0);
+    app.advance(1000);
+    EXPECT_DOUBLE_EQ(fading.alpha(), 1.0);
+    EXPECT_EQ(sliding->x(), 0);
+    EXPECT_GT(spinSteps, spinBefore + 20);
+}
+
 TEST(StartupTest, TabBarFadesInAndOutOverHalfASecond) {
     AppHarness app;
     Menu* menu = UiManager::menu();
@@ -133,11 +181,29 @@ TEST(StartupTest, TabBarFadesInAndOutOverHalfASecond) {
     EXPECT_DOUBLE_EQ(menu->alpha(), 1.0);
 
     UiManager::hideMenu();
-    app.advance(200);
-    UiManager::showMenu();  // still fading out: nothing
-    app.advance(350);
+    app.advance(550);
     EXPECT_FALSE(menu->visible());
     UiManager::hideMenu();  // already hidden: nothing
+    EXPECT_FALSE(menu->visible());
+}
+
+// A screen that wants the bar while it still fades out gets it back, not a bar that ends hidden.
+TEST(StartupTest, ShowingTheTabBarDuringItsFadeOutTakesTheFadeBack) {
+    AppHarness app;
+    Menu* menu = UiManager::menu();
+    ASSERT_NE(menu, nullptr);
+    StateManager::currentScreen = "settingScreen";
+    UiManager::showMenu();
+    app.advance(600);
+    UiManager::hideMenu();
+    app.advance(200);
+    UiManager::showMenu();
+    app.advance(600);
+    EXPECT_TRUE(menu->visible());
+    EXPECT_DOUBLE_EQ(menu->alpha(), 1.0);
+    EXPECT_EQ(menu->selectedIndex(), 1);
+    UiManager::hideMenu();  // and it can be hidden again
+    app.advance(600);
     EXPECT_FALSE(menu->visible());
 }
 

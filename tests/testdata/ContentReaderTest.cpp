@@ -1,7 +1,11 @@
 #include <QHash>
 
+#include "platform/storage/Storage.h"
+
 #include "TestDataFixture.h"
+#include "data/CourseData.h"
 #include "data/QuestionData.h"
+#include "data/SentenceData.h"
 
 using namespace app;
 
@@ -240,4 +244,42 @@ TEST_F(ContentReaderTest, ContentPathsStayInsideTheUnitFolder) {
         SCOPED_TRACE(hostile.toStdString());
         EXPECT_FALSE(QuestionData::getContentPath(38, hostile));
     }
+}
+
+// The readers take the same files from memory as from the unit folder, path checks included.
+TEST_F(ContentReaderTest, ReadersTakeTheUnitsFilesFromMemoryAsFromItsFolder) {
+    const QString folder = QStringLiteral(ORVANE_FIXTURES_DIR "/units/curriculum_12_book_86_exercise_unit_38");
+    QHash<QString, QByteArray> files;
+    for (const QString& name : {QStringLiteral("map.xml"), QStringLiteral("test/test40.xml")})
+        files.insert(name, *platform::Storage::readAll(folder + '/' + name));
+    const QList<ContentItem> sections = parseContentItems(files.value("test/test40.xml")).value();
+    for (const ContentItem& section : sections)
+        files.insert(section.value("url"), *platform::Storage::readAll(folder + '/' + section.value("url")));
+    const ContentSource memory = ContentSource::memory(files);
+    const ContentSource disk = ContentSource::folder(folder);
+
+    const auto fromMemory = QuestionData::readTests(memory), fromDisk = QuestionData::readTests(disk);
+    ASSERT_TRUE(fromMemory && fromDisk);
+    ASSERT_EQ(fromMemory->size(), fromDisk->size());
+    const app::Test& test = fromMemory->first();
+    QList<QuestionGroup> memorySections, diskSections;
+    QuestionList memoryPages, diskPages;
+    ASSERT_TRUE(QuestionData::readTest(memory, test, memorySections, &memoryPages));
+    ASSERT_TRUE(QuestionData::readTest(disk, test, diskSections, &diskPages));
+    EXPECT_EQ(ids(memoryPages), ids(diskPages));
+    EXPECT_FALSE(memoryPages.isEmpty());
+
+    const ContentSource course = ContentSource::memory(
+        {{"map.xml", R"(<map><item id="7" name="Hello" page="3"/></map>)"},
+         {"7.xml", R"(<course><item id="71" display="Hi\nthere" record="hi there|hello" mp3="s/71.mp3"/></course>)"}});
+    const auto courses = CourseData::readCourses(course);
+    ASSERT_TRUE(courses && courses->size() == 1);
+    EXPECT_EQ(courses->first().page, "3");
+    const auto sentences = SentenceData::readSentences(course, 7);
+    ASSERT_TRUE(sentences && sentences->size() == 1);
+    EXPECT_EQ(sentences->first().record, "hi there|hello");
+
+    // A path that leaves the unit is refused in memory too, whatever the files hold.
+    EXPECT_FALSE(ContentSource::memory({{"../x.xml", "<x/>"}}).read("../x.xml"));
+    EXPECT_FALSE(SentenceData::readSentences(ContentSource::memory({{"map.xml", "<map/>"}}), 8));
 }

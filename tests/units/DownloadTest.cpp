@@ -6,6 +6,7 @@
 
 #include "AppFixture.h"
 #include "ZipBuilder.h"
+#include "platform/time/Clock.h"
 #include "controller/PopupController.h"
 #include "event/PopupEvent.h"
 #include "event/ServiceEvent.h"
@@ -42,6 +43,16 @@ protected:
     }
 
     bool downloading() const { return PopupManager::controller()->isDownloading(); }
+
+    // A unit of 5000 small sounds: unpacking it takes a while.
+    void serveLargePackage() {
+        ZipBuilder large;
+        large.file("map.xml", "<map><item id=\"1011\" name=\"Hello\"/></map>");
+        for (int i = 0; i < 5000; ++i) large.file(QStringLiteral("sound/s%1.txt").arg(i), "x");
+        const QString package = _packages.path() + "/large.zip";
+        ASSERT_TRUE(large.write(package));
+        serve(kUnit1, package);
+    }
     bool settled() {
         return pumpUntil([this] { return !downloading(); });
     }
@@ -106,28 +117,61 @@ TEST_F(DownloadTest, TheFirstUnitOfEveryBookOfBothEditionsDownloads) {
     EXPECT_EQ(books, 18);
 }
 
+enum class Package { Sample, HostileEntry, WithoutMap, UnreadableMap, Compressed2000To1 };
+
 struct FailureCase {
     const char* name;
     const char* fault;  // the kind of a /packages fault; empty for none
-    bool hostilePackage;
+    Package package;
+    std::int64_t maxUnpackedBytes = 0;  // limits other than the defaults; 0 for the default
+    std::int64_t freeMargin = 0;
 };
+
+// The package of a case; empty for the sample package of the unit.
+QString packageOf(Package kind, const QString& folder) {
+    const QString path = folder + "/case.zip";
+    ZipBuilder zip;
+    switch (kind) {
+        case Package::Sample:
+            return {};
+        case Package::HostileEntry:
+            zip.file("map.xml", "<map/>").file("../../escape.txt", "evil");
+            break;
+        case Package::WithoutMap:
+            zip.file("1011.xml", "<course><item id=\"1\"/></course>");
+            break;
+        case Package::UnreadableMap:
+            zip.file("map.xml", "<map><item id=\"1\"").file("1011.xml", "<course/>");
+            break;
+        case Package::Compressed2000To1:
+            zip.file("map.xml", "<map/>").compressed("sound/silence.wav", QByteArray(4 << 20, '\0'));
+            break;
+    }
+    return zip.write(path) ? path : QString();
+}
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DownloadFailureTest : public DownloadTest, public ::testing::WithParamInterface<FailureCase> {};
+class DownloadFailureTest : public DownloadTest, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    void TearDown() override {
+        PopupController::setPackageLimits({});
+        DownloadTest::TearDown();
+    }
+};
 
 // Every failed download ends in the failure popup and leaves nothing of the unit behind.
 TEST_P(DownloadFailureTest, ShowsTheFailurePopupAndLeavesNothing) {
     const FailureCase& c = GetParam();
-    if (c.hostilePackage) {
-        const QString hostile = _packages.path() + "/hostile.zip";
-        ASSERT_TRUE(ZipBuilder().file("map.xml", "<map/>").file("../../escape.txt", "evil").write(hostile));
-        serve(kUnit1, hostile);
-    } else {
-        serve(kUnit1);
-    }
+    const QString package = packageOf(c.package, _packages.path());
+    ASSERT_EQ(package.isEmpty(), c.package == Package::Sample);
+    serve(kUnit1, package);
+    platform::ZipArchive::Limits limits;
+    if (c.maxUnpackedBytes) limits.maxUnpackedBytes = c.maxUnpackedBytes;
+    if (c.freeMargin) limits.freeMargin = c.freeMargin;
+    PopupController::setPackageLimits(limits);
     if (*c.fault) {
         ASSERT_TRUE(_gateway->scriptFault({{"operation", "/packages"}, {"kind", c.fault}}));
     }
@@ -144,10 +188,55 @@ TEST_P(DownloadFailureTest, ShowsTheFailurePopupAndLeavesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DownloadFailureTest,
-                         ::testing::Values(FailureCase{"BadStatus", "http500", false},
-                                           FailureCase{"CorruptZip", "garbage", false},
-                                           FailureCase{"HostileEntry", "", true}),
+                         ::testing::Values(FailureCase{"BadStatus", "http500", Package::Sample},
+                                           FailureCase{"CorruptZip", "garbage", Package::Sample},
+                                           FailureCase{"HostileEntry", "", Package::HostileEntry},
+                                           FailureCase{"NoMapXml", "", Package::WithoutMap},
+                                           FailureCase{"UnreadableMapXml", "", Package::UnreadableMap},
+                                           FailureCase{"RatioOverTheLimit", "", Package::Compressed2000To1},
+                                           FailureCase{"OverTheSizeCap", "", Package::Sample, 1024},
+                                           // More than any disk holds: whatever is free, too little stays.
+                                           FailureCase{"LeavesTooLittleFree", "", Package::Sample, 0,
+                                                       std::int64_t(1) << 60}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Unpacking runs beside the app thread: frames go on while thousands of entries are written, and the
+// progress popup stays up at 100 until the success popup covers it.
+TEST_F(DownloadTest, FramesGoOnWhileALargePackageUnpacks) {
+    serveLargePackage();
+    startDownload();
+
+    int frames = 0;
+    platform::Timer counter;
+    counter.startFrames([&](std::int64_t) { ++frames; });
+    int framesWhileUnpacking = 0;
+    QList<int> progressWhileUnpacking;
+    ASSERT_TRUE(pumpUntil([&] {
+        if (PopupManager::controller()->isUnpacking()) {
+            const int before = frames;
+            _app->advance(16);
+            framesWhileUnpacking += frames - before;
+            progressWhileUnpacking << progressOf(_progress);
+        }
+        return !downloading();
+    }));
+    EXPECT_GT(framesWhileUnpacking, 0);
+    EXPECT_EQ(progressWhileUnpacking.count(100), progressWhileUnpacking.size());
+    EXPECT_EQ(popupMessages(), (QStringList{kProgressText, kSuccessText}));
+    EXPECT_EQ(platform::Storage::list(unitFolder(1) + "/sound").size(), 5000);
+}
+
+TEST_F(DownloadTest, ACancelWhileUnpackingLeavesNothing) {
+    serveLargePackage();
+    startDownload();
+    ASSERT_TRUE(pumpUntil([&] { return PopupManager::controller()->isUnpacking() || !downloading(); }));
+    ASSERT_TRUE(PopupManager::controller()->isUnpacking()) << "the unpacking ended before the cancel";
+    PopupManager::controller()->stopDownload();
+    EXPECT_FALSE(downloading());
+    pumpFor(50);
+    EXPECT_EQ(_announced, 0);
+    expectNothingStored();
+}
 
 TEST_F(DownloadTest, ATransferThatBreaksOffFails) {
     serve(kUnit1);
@@ -192,17 +281,57 @@ TEST_F(DownloadTest, ACancelDuringTheTransferStopsItAndWritesNothing) {
     expectNothingStored();
 }
 
-TEST_F(DownloadTest, AnAnswerWithoutAnAddressLeavesTheProgressAtZeroUntilCancel) {
-    ASSERT_TRUE(_gateway->scriptFault(
-        {{"operation", "Orvane.download"}, {"kind", "err_no"}, {"err_no", 404}, {"err_msg", "no package"}}));
+struct ServiceFailureCase {
+    const char* name;
+    QJsonObject fault;
+    std::int64_t waitMs;  // clock time that passes once the answer is in, or the request out
+    const char* message;
+};
+
+void PrintTo(const ServiceFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DownloadServiceFailureTest : public DownloadTest,
+                                   public ::testing::WithParamInterface<ServiceFailureCase> {};
+
+// A download the service cannot serve, or whose transfer stalls, closes the progress popup and says why.
+TEST_P(DownloadServiceFailureTest, TheProgressPopupGivesWayToTheReason) {
+    const ServiceFailureCase& c = GetParam();
+    serve(kUnit1);
+    ASSERT_TRUE(_gateway->scriptFault(c.fault));
     startDownload();
+    pumpFor(300);
+    _app->advance(c.waitMs - 1);
+    if (c.waitMs > 16) {
+        EXPECT_TRUE(downloading());
+        EXPECT_EQ(popupMessages(), QStringList{kProgressText});
+    }
+    _app->advance(1);
     ASSERT_TRUE(settled());
-    EXPECT_EQ(popupMessages(), QStringList{kProgressText});
-    EXPECT_EQ(progressOf(_progress), 0);
-    ASSERT_TRUE(tapPopupButton("取消"));
-    EXPECT_TRUE(popups().isEmpty());
+    EXPECT_EQ(popupMessages(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(_announced, 0);
+    pumpUntil([] { return ServiceManager::openCallCount() == 0; });
     expectNothingStored();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DownloadServiceFailureTest,
+    ::testing::Values(
+        ServiceFailureCase{"ErrorWithItsMessage",
+                           {{"operation", "Orvane.download"}, {"kind", "err_no"}, {"err_no", 404},
+                            {"err_msg", "资源不存在！"}},
+                           1, "资源不存在！"},
+        ServiceFailureCase{"ErrorWithoutMessage",
+                           {{"operation", "Orvane.download"}, {"kind", "err_no"}, {"err_no", 404}, {"err_msg", ""}},
+                           1, "网络超时，请重新下载！"},
+        ServiceFailureCase{"Fault", {{"operation", "Orvane.download"}, {"kind", "fault"}}, 16,
+                           "网络超时，请重新下载！"},  // noticed at the next frame
+        ServiceFailureCase{"NoAnswer", {{"operation", "Orvane.download"}, {"kind", "no_answer"}},
+                           PopupController::STALL_MS, "网络超时，请重新下载！"},
+        ServiceFailureCase{"StalledTransfer", {{"operation", "/packages"}, {"kind", "stall"}},
+                           PopupController::STALL_MS, "网络超时，请重新下载！"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The package and the folder take the unit's folder name; the address only fetches, and only over http.
 TEST_F(DownloadTest, TheNamesComeFromTheUnitAndOnlyHttpAddressesAreFollowed) {
@@ -260,7 +389,7 @@ TEST_F(DownloadTest, WithoutATotalSizeTheProgressStaysAtZeroUntilTheEnd) {
     QList<int> seen;
     pumpUntil([&] {
         const int value = progressOf(_progress);
-        if (downloading()) seen << value;
+        if (downloading() && !PopupManager::controller()->isUnpacking()) seen << value;  // the transfer
         return !downloading();
     });
     EXPECT_FALSE(seen.isEmpty());

@@ -14,6 +14,11 @@ public:
         _entries.push_back({name, content, false, link});
         return *this;
     }
+    // Deflated, for packages whose entries unpack to far more than they take.
+    ZipBuilder& compressed(const QString& name, const QByteArray& content) {
+        _entries.push_back({name, content, false, false, true});
+        return *this;
+    }
     ZipBuilder& folder(const QString& name) {
         _entries.push_back({name, {}, true, false});
         return *this;
@@ -37,7 +42,8 @@ public:
                 zip_source_free(source);
                 return discard(archive);
             }
-            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+            zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                     entry.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
             if (entry.link)
                 zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                                  0120777u << 16);
@@ -51,6 +57,7 @@ private:
         QByteArray content;
         bool folder;
         bool link;
+        bool deflate = false;
     };
     static bool discard(zip_t* archive) {
         zip_discard(archive);

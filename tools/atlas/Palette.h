@@ -9,6 +9,8 @@ inline const QColor blueDark{0x2A, 0x9E, 0xC3};
 inline const QColor blueLight{0x5C, 0xC0, 0xE3};
 inline const QColor blueDeep{0x1E, 0x7E, 0x9E};
 inline const QColor blueMist{0xE3, 0xF3, 0xF9};
+// Dark enough that the forms' pure red messages (#FF0000) read at 4.5:1 on it.
+inline const QColor blueNight{0x04, 0x10, 0x3F};
 inline const QColor green{0x1A, 0xBB, 0x9B};
 inline const QColor greenDark{0x14, 0x96, 0x7C};
 inline const QColor greenLight{0x56, 0xD3, 0xB8};

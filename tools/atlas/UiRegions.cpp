@@ -21,7 +21,8 @@ constexpr int kButtonHeight = 68;
 constexpr qreal kButtonRadius = 22;
 // Plain stretchable rectangles: 50 x 50 fits both (5, 5, 40, 40) and (10, 10, 30, 30).
 constexpr int kRect = 50;
-constexpr int kFace = 80;  // the round faces of the sound, record and score controls
+constexpr int kFace = 80;   // the round faces of the sound and record controls
+constexpr int kScore = 60;  // the score discs
 constexpr int kIcon = 48;
 constexpr int kTabIcon = 44;
 
@@ -295,9 +296,11 @@ std::vector<Region> uiRegions() {
         region("rect-white-round-border", kRect, kRect, bordered(pal::white, pal::grayLine, 2, 10)),
         region("rect-black", kRect, kRect, flat(pal::black)),
         region("rect-black-round", kRect, kRect, rounded(pal::black, 5)),
-        region("score-bg-green", kFace, kFace, disc(pal::green)),
-        region("score-bg-orange", kFace, kFace, disc(pal::orange)),
-        region("score-bg-pink", kFace, kFace, disc(pal::pink)),
+        // Score discs: a tile's digits, set 9 units below its top, sit in the middle; the practice
+        // card's badge keeps clear of the card's edge.
+        region("score-bg-green", kScore, kScore, disc(pal::green)),
+        region("score-bg-orange", kScore, kScore, disc(pal::orange)),
+        region("score-bg-pink", kScore, kScore, disc(pal::pink)),
         region("star-big-gray", 60, 60, star(pal::gray)),
         region("star-big-yellow", 60, 60, star(pal::yellow)),
         region("star-gray", 30, 30, star(pal::gray)),
@@ -312,7 +315,8 @@ std::vector<Region> uiRegions() {
         region("tessaly_btn_bg-blue-light-bordor-style2", 130, 68,
                bordered(pal::white, pal::blueLight, 2, 20)),
         region("tessaly_btn-bg-blue-dark", kButtonWidth, kButtonHeight, button(pal::blueDark)),
-        region("tessaly_btn-bg-blue-light", kButtonWidth, kButtonHeight, button(pal::blueLight)),
+        // The face at rest of the forms' buttons: white labels read at 4.5:1 on it.
+        region("tessaly_btn-bg-blue-light", kButtonWidth, kButtonHeight, button(pal::blueDeep)),
         region("tessaly_btn-bg-border-dark", kButtonWidth, kButtonHeight,
                outlineButton(pal::grayLine, pal::grayDark)),
         region("tessaly_btn-bg-border-light", kButtonWidth, kButtonHeight,
@@ -332,7 +336,7 @@ std::vector<Region> uiRegions() {
         region("tessaly_progress-left", 18, 44, cap(pal::blueDark, true)),
         region("tessaly_progress-right", 18, 44, cap(pal::blueDark, false)),
         region("tessaly_rect-orange", kRect, kRect, flat(pal::orange)),
-        region("tessaly_rect-blue-dark", kRect, kRect, flat(pal::blueDark)),
+        region("tessaly_rect-blue-dark", kRect, kRect, flat(pal::blueNight)),
         region("tessaly_rect-blue-dark-round-small", kRect, kRect, rounded(pal::blueDark, 5)),
         region("tessaly_rect-blue-light", kRect, kRect, flat(pal::blueLight)),
         region("tessaly_rect-pink", kRect, kRect, flat(pal::pink)),

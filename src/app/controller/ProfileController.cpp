@@ -1,5 +1,6 @@
 #include "controller/ProfileController.h"
 
+#include "ane/Network.h"
 #include "controller/account/AccountAnswer.h"
 #include "data/StudentData.h"
 #include "event/ServiceEvent.h"
@@ -16,6 +17,12 @@ ProfileController::~ProfileController() {
 }
 
 void ProfileController::updateStudentData(const QString& nickname) {
+    // Offline nothing could be sent: the pupil leaves at once and is told.
+    if (!Network::isConnected()) {
+        leave();
+        PopupManager::netWorkPopup();
+        return;
+    }
     PopupManager::showWaitingPopup(QStringLiteral("正在更新数据......"), false);
     ServiceManager::setNickname(StateManager::studentId, nickname);
     _guard.start(GUARD_MS, [this] { onGuard(); });
@@ -31,13 +38,22 @@ void ProfileController::onAnswer(const QVariant& answer) {
         student.realname = AccountAnswer::text(AccountAnswer::results(answer), "nickname");
         StudentData().updateStudent(student);
         StateManager::realname = student.realname;
+        leave();
+        return;
     }
+    // A refused name keeps the old one, and the pupil learns it was not saved.
     leave();
+    const QString why = AccountAnswer::message(answer);
+    if (why.isEmpty())
+        PopupManager::showOverTimePopup();
+    else
+        PopupManager::showMessagePopup(why);
 }
 
 void ProfileController::onGuard() {
     _bus.unlisten(ServiceEvent::SET_NICKNAME_COMPLETE);
     leave();
+    PopupManager::showOverTimePopup();
 }
 
 void ProfileController::leave() {

@@ -52,15 +52,21 @@ bool RegisterController::isValidPassword(const QString& password) {
     return true;
 }
 
+// The first rule the input breaks, so the line never keeps a message the input no longer earns.
 QString RegisterController::ruleMessage(const QString& name, const QString& password) {
-    QString message;
-    if (name.isEmpty()) message = QStringLiteral("用户名不能为空！");
-    if (password.isEmpty()) message = QStringLiteral("密码不能为空！");
-    const bool filled = !name.isEmpty() && !password.isEmpty();
-    if (filled && length(name) < kMinLength) message = QStringLiteral("用户名至少6位字母或数字！");
-    if (filled && length(password) < kMinLength) message = QStringLiteral("密码至少6位任意字符！");
-    if (filled && !isValidName(name) && inLength(name)) message = QStringLiteral("用户名不能为特殊符号！");
-    return message;
+    if (name.isEmpty()) return QStringLiteral("用户名不能为空！");
+    if (password.isEmpty()) return PASSWORD_EMPTY;
+    if (length(name) < kMinLength) return QStringLiteral("用户名至少6位字母或数字！");
+    if (length(password) < kMinLength) return PASSWORD_SHORT;
+    if (!isValidName(name)) return QStringLiteral("用户名不能为特殊符号！");
+    return passwordMessage(password);
+}
+
+QString RegisterController::passwordMessage(const QString& password) {
+    if (password.isEmpty()) return PASSWORD_EMPTY;
+    if (length(password) < kMinLength) return PASSWORD_SHORT;
+    if (!isValidPassword(password)) return PASSWORD_CHARACTERS;
+    return {};
 }
 
 void RegisterController::register_(const QString& name, const QString& password,
@@ -72,8 +78,7 @@ void RegisterController::register_(const QString& name, const QString& password,
         return;
     }
     debug(QStringLiteral("注册用户名或密码非法!"));
-    const QString broken = ruleMessage(name, password);
-    if (!broken.isEmpty()) showMessage(broken);
+    showMessage(ruleMessage(name, password));
 }
 
 void RegisterController::onRegister(const QVariant& answer) {

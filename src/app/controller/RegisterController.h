@@ -26,8 +26,14 @@ public:
     static bool isValidName(const QString& name);
     // 6 to 15 printable ASCII characters other than the space and "-".
     static bool isValidPassword(const QString& password);
-    // The message of the last rule test that holds, or nothing (the line keeps its text).
+    // The message of the first rule the input breaks, or nothing when it keeps them all.
     static QString ruleMessage(const QString& name, const QString& password);
+    // The same for a password alone, as the password change tests a new one.
+    static QString passwordMessage(const QString& password);
+
+    static inline const QString PASSWORD_EMPTY = QStringLiteral("密码不能为空！");
+    static inline const QString PASSWORD_SHORT = QStringLiteral("密码至少6位任意字符！");
+    static inline const QString PASSWORD_CHARACTERS = QStringLiteral("密码不能含空格、“-”或中文！");
 
     static constexpr int SCHOOL_DELAY_MS = 500;
 

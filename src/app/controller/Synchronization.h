@@ -9,6 +9,7 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/WeakRef.h"
 #include "platform/time/Clock.h"
+#include "platform/work/BackgroundTask.h"
 
 #include "events/Messager.h"
 #include "manager/ServiceManager.h"
@@ -45,12 +46,27 @@ public:
         Rows remoteInsertList;  // device rows the server lacks
         Rows remoteUpdateList;  // device rows newer than the server's
     };
-    // Merge by a key column: local holds the device's unsent rows, server the answer's rows.
+    // Merge by a key column: local holds the device's unsent rows, server the answer's rows. Linear:
+    // each list's keys are hashed once.
     static MergeLists parseData(const Rows& local, const Rows& server, const QString& key);
-    // Merge of course_log_day: rows of one course on one local day match, whatever their times.
+    // Merge of course_log_day: rows of one course on one local day match, whatever their times; a
+    // matched pair becomes one merged row, written over the device's (localUpdateList) and sent
+    // (remoteUpdateList).
     static MergeLists parseDayData(const Rows& local, const Rows& server);
     // Whether second lies on the device's local calendar day of first.
     static bool isSameDay(std::int64_t first, std::int64_t second);
+
+    struct MergeOutcome {
+        bool ok = false;
+        QString error;
+        QVariantMap package;  // the upload package
+        qsizetype written = 0;  // server rows the merge meant to write
+    };
+    // The download phase's database work on a connection of its own, in one transaction: reads the
+    // unsent rows of the four logs, merges each with the answer's rows, writes the server's rows and
+    // the student's counters, and builds the upload package. Any failed write rolls all of it back.
+    // Touches no application state, so it runs on a worker.
+    static MergeOutcome mergeDownload(const QString& databasePath, const QVariantMap& results, int studentId);
 
     ~Synchronization();
     Synchronization(const Synchronization&) = delete;
@@ -61,11 +77,10 @@ private:
 
     void begin();
     void onSynchronizeComplete(const BusEvent& event);
-    void mergeAnswer(const QVariantMap& results);
+    void onMerged(MergeOutcome outcome);
     void upload();
     void onSynchronizeUpComplete(const BusEvent& event);
-    void updateSyncTime(std::int64_t syncTime);
-    void updateLocalRemark();
+    bool updateSyncTime(std::int64_t syncTime);
     void end(Ending ending);
 
     platform::WeakRef<platform::DisplayObject> _syncSprite;
@@ -76,6 +91,7 @@ private:
     ServiceManager::CallId _call = 0;
     QVariantMap _data;  // the upload package
     Rows _remarkList;
+    platform::BackgroundTask _merge;  // last member: waited for before the rest goes
 };
 
 }  // namespace app

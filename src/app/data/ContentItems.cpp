@@ -2,6 +2,8 @@
 
 #include <QXmlStreamReader>
 
+#include "platform/storage/Storage.h"
+
 namespace app {
 
 std::optional<QList<ContentItem>> parseContentItems(const QByteArray& bytes, QString* error) {
@@ -23,6 +25,20 @@ std::optional<QList<ContentItem>> parseContentItems(const QByteArray& bytes, QSt
         return std::nullopt;
     }
     return items;
+}
+
+bool holdsReadableMap(const QString& folder, QString* why) {
+    const std::optional<QByteArray> bytes = platform::Storage::readAll(folder + QStringLiteral("/map.xml"));
+    if (!bytes) {
+        if (why) *why = QStringLiteral("the package holds no map.xml");
+        return false;
+    }
+    QString error;
+    if (!parseContentItems(*bytes, &error)) {
+        if (why) *why = QStringLiteral("the package's map.xml is not well-formed XML: ") + error;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace app

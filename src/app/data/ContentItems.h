@@ -13,4 +13,8 @@ namespace app {
 using ContentItem = QHash<QString, QString>;
 std::optional<QList<ContentItem>> parseContentItems(const QByteArray& bytes, QString* error = nullptr);
 
+// Whether a folder holds a unit: a "map.xml" that the content readers read. Touches no app state,
+// so an unpacking worker may ask it.
+bool holdsReadableMap(const QString& folder, QString* why = nullptr);
+
 }  // namespace app

@@ -1,33 +1,32 @@
 #include "data/CourseData.h"
 
-#include "platform/storage/Storage.h"
-
 #include "data/CourseLogData.h"
-#include "data/QuestionData.h"
 #include "manager/StateManager.h"
 #include "util/Util.h"
 
 namespace app {
 
 std::optional<QList<CourseData::Item>> CourseData::readItems(int unitId, const QString& relative) {
-    const std::optional<QString> path = QuestionData::getContentPath(unitId, relative);
-    if (!path) return std::nullopt;
-    const std::optional<QByteArray> bytes = platform::Storage::readAll(*path);
+    return readItems(ContentSource::unit(unitId), relative);
+}
+
+std::optional<QList<CourseData::Item>> CourseData::readItems(const ContentSource& source, const QString& relative) {
+    const std::optional<QByteArray> bytes = source.read(relative);
     if (!bytes) {
-        debug("CourseData: cannot read " + *path);
+        debug("CourseData: cannot read " + relative + " of " + source.where());
         return std::nullopt;
     }
     QString error;
     std::optional<QList<Item>> items = parseContentItems(*bytes, &error);
     if (!items) {
-        debug("CourseData: " + *path + " is not well-formed XML: " + error);
+        debug("CourseData: " + relative + " of " + source.where() + " is not well-formed XML: " + error);
         return std::nullopt;
     }
     return items;
 }
 
-std::optional<QList<CourseData::Course>> CourseData::readCourses(int unitId) {
-    const std::optional<QList<Item>> items = readItems(unitId, QStringLiteral("map.xml"));
+std::optional<QList<CourseData::Course>> CourseData::readCourses(const ContentSource& source) {
+    const std::optional<QList<Item>> items = readItems(source, QStringLiteral("map.xml"));
     if (!items) return std::nullopt;
     QList<Course> courses;
     for (const Item& item : *items) {
@@ -45,7 +44,7 @@ std::optional<QList<CourseData::Course>> CourseData::readCourses(int unitId) {
 }
 
 std::optional<QList<CourseData::Course>> CourseData::getCourseList(int, int, int unitId) const {
-    std::optional<QList<Course>> courses = readCourses(unitId);
+    std::optional<QList<Course>> courses = readCourses(ContentSource::unit(unitId));
     if (!courses) return std::nullopt;
     const Rows logs = CourseLogData().getCourseLogList(unitId).value_or(Rows());
     for (Course& course : *courses) {
@@ -66,7 +65,7 @@ std::optional<QList<CourseData::Course>> CourseData::getCourseList(int, int, int
 
 std::optional<CourseData::Course> CourseData::getCourse(int, int, int unitId, int courseId,
                                                         const std::optional<QList<QVariantMap>>&) const {
-    const std::optional<QList<Course>> courses = readCourses(unitId);
+    const std::optional<QList<Course>> courses = readCourses(ContentSource::unit(unitId));
     if (!courses) return std::nullopt;
     for (const Course& course : *courses)
         if (course.id.trimmed() == QString::number(courseId)) return course;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "data/ContentItems.h"
+#include "data/ContentSource.h"
 
 namespace app {
 
@@ -37,9 +38,10 @@ public:
     // an item lacks reads as the empty text. Nothing (logged) when the file is missing, lies outside
     // the unit folder or is not well-formed XML.
     static std::optional<QList<Item>> readItems(int unitId, const QString& relative);
+    static std::optional<QList<Item>> readItems(const ContentSource& source, const QString& relative);
 
-private:
-    static std::optional<QList<Course>> readCourses(int unitId);
+    // The courses of a unit's "map.xml", their practice left at 0.
+    static std::optional<QList<Course>> readCourses(const ContentSource& source);
 };
 
 }  // namespace app

@@ -14,7 +14,7 @@ std::int64_t CourseLogData::addCourseLog(const CourseLog& log) {
 }
 
 int CourseLogData::updateCourseLog(const CourseLog& log) {
-    return store::changedRows(store::where(DataManager::getUpdateSql(log), "courseId = ?", {log.courseId}));
+    return store::changedRows(store::where(store::practised(DataManager::getUpdateSql(log), log), "courseId = ?", {log.courseId}));
 }
 
 std::optional<Rows> CourseLogData::getCourseLogList(int unitId) {

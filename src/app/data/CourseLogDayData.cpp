@@ -54,7 +54,7 @@ std::int64_t CourseLogDayData::addCourseLogDay(const CourseLogDay& log) {
             {log.courseId, wide(start), wide(end)});
         if (existing) {
             const qlonglong rowid = existing->value("rowid").toLongLong();
-            if (store::changedRows(store::where(DataManager::getUpdateSql(log), "rowid = ?", {rowid})) < 0)
+            if (store::changedRows(store::where(store::practised(DataManager::getUpdateSql(log), log), "rowid = ?", {rowid})) < 0)
                 return -1;
             return rowid;
         }
@@ -64,7 +64,7 @@ std::int64_t CourseLogDayData::addCourseLogDay(const CourseLogDay& log) {
 
 void CourseLogDayData::updateCourseLogDay(const CourseLogDay& log) {
     const auto [start, end] = dayWindow(getTimestamp());
-    store::changedRows(store::where(DataManager::getUpdateSql(log),
+    store::changedRows(store::where(store::practised(DataManager::getUpdateSql(log), log),
                                     "courseId = ? AND createTime BETWEEN ? AND ?",
                                     {log.courseId, wide(start), wide(end)}));
 }
@@ -77,10 +77,13 @@ void CourseLogDayData::updateCourseLogDaySyncTime(const CourseLogDay& log) {
 }
 
 void CourseLogDayData::updateCourseLogDayRemark(const CourseLogDay& log) {
+    store::changedRows(remarkSql(log));
+}
+
+SqlStatement CourseLogDayData::remarkSql(const CourseLogDay& log) {
     const auto [start, end] = dayWindow(log.createTime);
-    store::changedRows(
-        {"UPDATE course_log_day SET remark = ? WHERE courseId = ? AND createTime BETWEEN ? AND ?",
-         {log.remark, log.courseId, wide(start), wide(end)}});
+    return {"UPDATE course_log_day SET remark = ? WHERE courseId = ? AND createTime BETWEEN ? AND ?",
+            {log.remark, log.courseId, wide(start), wide(end)}};
 }
 
 std::optional<Rows> CourseLogDayData::getCourseLogDayDate(int bookId) {

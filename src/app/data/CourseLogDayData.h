@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "manager/SqlStatement.h"
 #include "manager/StatementResult.h"
 #include "model/CourseLogDay.h"
 
@@ -22,6 +23,8 @@ public:
     // Stamp and remark of the course's row on the day of the record's createTime.
     void updateCourseLogDaySyncTime(const CourseLogDay& log);
     void updateCourseLogDayRemark(const CourseLogDay& log);
+    // Its statement, for a flow that runs it on a connection it holds.
+    static SqlStatement remarkSql(const CourseLogDay& log);
 
     // History: the book's practice days, newest first, each with bookId and one createTime of the day.
     std::optional<Rows> getCourseLogDayDate(int bookId);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "platform/storage/Database.h"
 #include "platform/storage/Storage.h"
 
 #include "event/QuestionEvent.h"
@@ -33,27 +34,17 @@ int number(const QString& text) {
     return StateManager::toInt(text);
 }
 
-QString unitFolder(int unitId) {
-    return DataManager::getResourceDir(unitId) + DataManager::getUnitResourceDir(unitId);
-}
 }  // namespace
 
 std::optional<QString> QuestionData::getContentPath(int unitId, const QString& relative) {
-    const QString folder = unitFolder(unitId);
-    const QString path = folder + '/' + relative;
-    if (relative.isEmpty() || QDir::isAbsolutePath(relative) || !platform::Storage::isInside(folder, path)) {
-        debug("QuestionData: refused the content path \"" + relative + "\" of " + folder);
-        return std::nullopt;
-    }
-    return path;
+    return ContentSource::unit(unitId).path(relative);
 }
 
-std::optional<QList<QuestionData::Item>> QuestionData::readItems(int unitId, const QString& relative) {
-    const std::optional<QString> path = getContentPath(unitId, relative);
-    std::optional<QByteArray> bytes;
-    if (path && QuestionManager::isFileExist(*path)) bytes = platform::Storage::readAll(*path);
+std::optional<QList<QuestionData::Item>> QuestionData::readItems(const ContentSource& source,
+                                                                 const QString& relative) {
+    const std::optional<QByteArray> bytes = source.read(relative);
     if (!bytes) {
-        debug("QuestionData: no content file \"" + relative + "\" in unit " + QString::number(unitId));
+        debug("QuestionData: no content file \"" + relative + "\" in " + source.where());
         announceFileNotExist();
         return std::nullopt;
     }
@@ -67,8 +58,8 @@ std::optional<QList<QuestionData::Item>> QuestionData::readItems(int unitId, con
     return items;
 }
 
-std::optional<QList<Test>> QuestionData::readTests(int unitId) {
-    const std::optional<QList<Item>> items = readItems(unitId, kMapFile);
+std::optional<QList<Test>> QuestionData::readTests(const ContentSource& source) {
+    const std::optional<QList<Item>> items = readItems(source, kMapFile);
     if (!items) return std::nullopt;
     QList<Test> tests;
     for (const Item& item : *items) {
@@ -86,11 +77,11 @@ std::optional<QList<Test>> QuestionData::readTests(int unitId) {
 }
 
 QList<Test> QuestionData::getTestList(int unitId) const {
-    return readTests(unitId).value_or(QList<Test>());
+    return readTests(ContentSource::unit(unitId)).value_or(QList<Test>());
 }
 
 std::optional<Test> QuestionData::findTest(int testId) {
-    const std::optional<QList<Test>> tests = readTests(StateManager::unitId);
+    const std::optional<QList<Test>> tests = readTests(ContentSource::unit(StateManager::unitId));
     if (!tests) return std::nullopt;
     std::optional<Test> found;
     for (const Test& test : *tests)
@@ -107,12 +98,17 @@ std::optional<Test> QuestionData::findTest(int testId) {
 bool QuestionData::readTest(int testId, QList<QuestionGroup>& sections, QuestionList* pages) {
     const std::optional<Test> test = findTest(testId);
     if (!test) return false;
-    const std::optional<QList<Item>> sectionItems = readItems(test->unitId, test->url);
+    return readTest(ContentSource::unit(test->unitId), *test, sections, pages);
+}
+
+bool QuestionData::readTest(const ContentSource& source, const Test& test, QList<QuestionGroup>& sections,
+                            QuestionList* pages) {
+    const std::optional<QList<Item>> sectionItems = readItems(source, test.url);
     if (!sectionItems) return false;
 
     for (int s = 0; s < sectionItems->size(); ++s) {
         const Item& sectionItem = sectionItems->at(s);
-        const std::optional<QList<Item>> questionItems = readItems(test->unitId, sectionItem.value("url"));
+        const std::optional<QList<Item>> questionItems = readItems(source, sectionItem.value("url"));
         if (!questionItems) return false;
 
         QuestionGroup section;
@@ -223,7 +219,7 @@ void QuestionData::getTestQuestion(int testId) const {
 bool QuestionData::isOralTest(int testId) const {
     const std::optional<Test> test = findTest(testId);
     if (!test) return false;
-    const std::optional<QList<Item>> sections = readItems(test->unitId, test->url);
+    const std::optional<QList<Item>> sections = readItems(ContentSource::unit(test->unitId), test->url);
     return sections && !sections->isEmpty() &&
            QuestionManager::isOralQuestionType(number(sections->first().value("type")));
 }
@@ -263,6 +259,31 @@ void QuestionData::updateQuestionScore(int testId, int questionId, int isCorrect
         "questionId = ?",
         {isCorrect != 0 ? QStringLiteral("1") : QStringLiteral("0"), totalQuestionCount,
          StateManager::studentId, testId, questionId});
+}
+
+bool QuestionData::updateQuestionScores(int testId, const QList<QuestionScore>& scores,
+                                        int totalQuestionCount) {
+    platform::Database db(DataManager::databasePath());
+    if (!db.isOpen()) {
+        debug("QuestionData: cannot open the database: " + db.openError());
+        return false;
+    }
+    if (!db.run(QStringLiteral("BEGIN")).ok) return false;
+    for (const QuestionScore& score : scores) {
+        const platform::QueryResult updated = db.run(
+            "UPDATE answer_detail SET isCorrect = ?, totalQuestionCount = ? WHERE studentId = ? AND testId = "
+            "? "
+            "AND questionId = ?",
+            {score.isCorrect != 0 ? QStringLiteral("1") : QStringLiteral("0"), totalQuestionCount,
+             StateManager::studentId, testId, score.questionId});
+        if (!updated.ok) {
+            debug("QuestionData: the scoring of test " + QString::number(testId) +
+                  " was not stored: " + updated.error);
+            db.run(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+    }
+    return db.run(QStringLiteral("COMMIT")).ok;
 }
 
 void QuestionData::clearAnswerDetail(int testId) {

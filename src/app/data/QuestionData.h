@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "data/ContentItems.h"
+#include "data/ContentSource.h"
 #include "model/question/QuestionGroup.h"
 #include "model/question/Test.h"
 
@@ -21,6 +22,12 @@ public:
     static void updateQuestionScore(int questionId, int isCorrect, int totalQuestionCount);
     // The same for a named test, for a scoring that is written after its player may have closed.
     static void updateQuestionScore(int testId, int questionId, int isCorrect, int totalQuestionCount);
+    // One scoring's correctness for many questions, on one connection in one transaction.
+    struct QuestionScore {
+        int questionId;
+        int isCorrect;
+    };
+    static bool updateQuestionScores(int testId, const QList<QuestionScore>& scores, int totalQuestionCount);
     // Forgets the student's answers to a test and opens the test player.
     static void clearAnswerDetail(int testId);
 
@@ -37,13 +44,18 @@ public:
     // The full path of a content file inside a unit folder; nothing (logged) for a path that leaves it.
     static std::optional<QString> getContentPath(int unitId, const QString& relative);
 
+    // The tests of a unit's "map.xml"; nothing when the file is missing.
+    static std::optional<QList<Test>> readTests(const ContentSource& source);
+    // Reads the sections of a test from its files; false when a file was missing, with the sections
+    // read so far.
+    static bool readTest(const ContentSource& source, const Test& test, QList<QuestionGroup>& sections,
+                         QuestionList* pages = nullptr);
+
 private:
     using Item = ContentItem;
 
     // The attributes of the root's "item" children; nothing when the file is missing or refused.
-    static std::optional<QList<Item>> readItems(int unitId, const QString& relative);
-    // The tests of a unit's "map.xml"; nothing when the file is missing.
-    static std::optional<QList<Test>> readTests(int unitId);
+    static std::optional<QList<Item>> readItems(const ContentSource& source, const QString& relative);
     // The last test of the current unit with that id.
     static std::optional<Test> findTest(int testId);
     // Reads the sections of a test; false when a file was missing, with the sections read so far.

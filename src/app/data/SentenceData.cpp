@@ -6,7 +6,12 @@ namespace app {
 
 std::optional<QList<SentenceData::Sentence>> SentenceData::getSentenceList(int, int, int unitId,
                                                                            int courseId) const {
-    const auto items = CourseData::readItems(unitId, QString::number(courseId) + QStringLiteral(".xml"));
+    return readSentences(ContentSource::unit(unitId), courseId);
+}
+
+std::optional<QList<SentenceData::Sentence>> SentenceData::readSentences(const ContentSource& source,
+                                                                         int courseId) {
+    const auto items = CourseData::readItems(source, QString::number(courseId) + QStringLiteral(".xml"));
     if (!items) return std::nullopt;
     QList<Sentence> sentences;
     for (const CourseData::Item& item : *items) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+#include "data/ContentSource.h"
+
 namespace app {
 
 // The sentences of one course: the items of the course file "<course id>.xml" in the unit folder, which
@@ -23,6 +25,8 @@ public:
     std::optional<QList<Sentence>> getSentenceList(int curriculumId, int bookId, int unitId,
                                                    int courseId) const;
     std::optional<int> getSentenceCountByCourse(int curriculumId, int bookId, int unitId, int courseId) const;
+
+    static std::optional<QList<Sentence>> readSentences(const ContentSource& source, int courseId);
 };
 
 }  // namespace app

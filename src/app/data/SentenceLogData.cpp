@@ -15,7 +15,7 @@ std::int64_t SentenceLogData::addSentenceLog(const SentenceLog& log) {
 
 int SentenceLogData::updateSentenceLog(const SentenceLog& log) {
     return store::changedRows(
-        store::where(DataManager::getUpdateSql(log), "sentenceId = ?", {log.sentenceId}));
+        store::where(store::practised(DataManager::getUpdateSql(log), log), "sentenceId = ?", {log.sentenceId}));
 }
 
 std::optional<Rows> SentenceLogData::getSentenceLogList(int courseId) {

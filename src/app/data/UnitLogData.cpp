@@ -18,7 +18,8 @@ std::int64_t UnitLogData::addUnitLog(const UnitLog& log) {
 }
 
 int UnitLogData::updateUnitLog(const UnitLog& log) {
-    return store::changedRows(store::where(DataManager::getUpdateSql(log), "unitId = ?", {log.unitId}));
+    return store::changedRows(
+        store::where(store::practised(DataManager::getUpdateSql(log), log), "unitId = ?", {log.unitId}));
 }
 
 std::optional<Rows> UnitLogData::getUnitLogListSync() {

@@ -214,12 +214,14 @@ SqlStatement DataManager::updateSql(const QString& table, const Fields& fields) 
     return statement;
 }
 
-SqlStatement DataManager::upsertSql(const QString& table, const Fields& fields, const QString& keyColumn) {
+SqlStatement DataManager::upsertSql(const QString& table, const Fields& fields, const QString& keyColumn,
+                                   const QString& onlyWhen) {
     SqlStatement statement = insertSql(table, fields);
     QStringList assignments;
     for (const auto& field : fields) assignments << field.first + " = excluded." + field.first;
-    statement.text +=
-        " ON CONFLICT(" + keyColumn + ") DO UPDATE SET " + assignments.join(", ") + " RETURNING rowid AS rowid";
+    statement.text += " ON CONFLICT(" + keyColumn + ") DO UPDATE SET " + assignments.join(", ");
+    if (!onlyWhen.isEmpty()) statement.text += " WHERE " + onlyWhen;
+    statement.text += " RETURNING rowid AS rowid";
     return statement;
 }
 

@@ -63,10 +63,12 @@ public:
         return updateSql(Record::fields().table, setFields(record));
     }
     // The INSERT of a record whose key column is unique; a row already holding the key takes the record's
-    // set fields instead. The statement returns the row's id as "rowid".
+    // set fields instead, when the condition (on the row's columns and "excluded.") holds or none is
+    // given. The statement returns the row's id as "rowid".
     template <class Record>
-    static SqlStatement getUpsertSql(const Record& record, const QString& keyColumn) {
-        return upsertSql(Record::fields().table, setFields(record), keyColumn);
+    static SqlStatement getUpsertSql(const Record& record, const QString& keyColumn,
+                                     const QString& onlyWhen = {}) {
+        return upsertSql(Record::fields().table, setFields(record), keyColumn, onlyWhen);
     }
 
     // A log record from a server row, for the four log tables; nothing for any other table. Integers take
@@ -110,7 +112,8 @@ private:
     static bool migrateToPupils();
     static SqlStatement insertSql(const QString& table, const Fields& fields);
     static SqlStatement updateSql(const QString& table, const Fields& fields);
-    static SqlStatement upsertSql(const QString& table, const Fields& fields, const QString& keyColumn);
+    static SqlStatement upsertSql(const QString& table, const Fields& fields, const QString& keyColumn,
+                                  const QString& onlyWhen);
 
     static inline QString _databaseName;
 };

@@ -10,7 +10,11 @@
 #include "platform/ui/Button.h"
 
 #include "buttonStatus/PopOKStatus.h"
+#include "ane/Network.h"
 #include "controller/PopupController.h"
+#include "controller/RegisterController.h"
+#include "data/StudentData.h"
+#include "model/Student.h"
 #include "data/QuestionData.h"
 #include "manager/DataManager.h"
 #include "manager/QuestionManager.h"
@@ -128,12 +132,27 @@ QString spaces(int count) {
     return kIdeographicSpace.repeated(count);
 }
 
+const QString CLASS_NOT_SAVED = QStringLiteral("网络未连接，班级未保存，请联网后重新选择！");
+
+// The shared state and the student row drop the class, so that no screen and no later start shows it.
+void forgetClass() {
+    StateManager::classId = 0;
+    StateManager::className = QString();
+    StateManager::gradeId = -1;
+    if (StateManager::studentId <= 0) return;
+    Student student;
+    student.id = StateManager::studentId;
+    student.classId = 0;
+    student.className = QString();
+    StudentData().updateStudent(student);
+}
+
 void onWaitingTimeout(bool isShowOverTime) {
     PopupManager::Remote& remote = PopupManager::remote();
     if (!remote.hasOpenCall || !remote.hasOpenCall()) return;
     if (remote.closeOpenCall) remote.closeOpenCall();
     PopupManager::hideLoadingPopup();
-    if (isShowOverTime) showMessage(QStringLiteral("网络超时，请重新尝试！"));
+    if (isShowOverTime) PopupManager::showOverTimePopup();
 }
 
 QString androidMicrophoneText() {
@@ -443,9 +462,21 @@ void PopupManager::hideLoadingPopup() {
     hideLayer();
 }
 
+void PopupManager::showOverTimePopup() {
+    showMessage(OVER_TIME);
+}
+
+void PopupManager::showMessagePopup(const QString& msg) {
+    showMessage(msg);
+}
+
 void PopupManager::showWaitingPopup(const QString& msg, bool isShowOverTime) {
     if (PopupLayer* layer = g_layer.get())
         layer->guard.start(WAITING_TIMEOUT_MS, [isShowOverTime] { onWaitingTimeout(isShowOverTime); });
+    showWaitingOnly(msg);
+}
+
+void PopupManager::showWaitingOnly(const QString& msg) {
     auto popup = std::make_unique<Popup>(msg, std::vector<std::unique_ptr<platform::Button>>{}, kWaitingType);
     popup->setName(WAITING_NAME);
     place(*popup);
@@ -472,6 +503,12 @@ void PopupManager::showPasswordPopup() {
         [](Popup& popup) {
             if (!popup.isPasswordValid()) {
                 popup.shoValidateMsg(QStringLiteral("密码为空或两次密码输入不一致"));
+                return;
+            }
+            // The new password keeps the rules of a registration, tested before anything is sent.
+            const QString broken = RegisterController::passwordMessage(popup.newPassword());
+            if (!broken.isEmpty()) {
+                popup.shoValidateMsg(broken);
                 return;
             }
             if (PopupController* popups = controller()) popups->resetPassword(&popup);
@@ -629,6 +666,8 @@ void PopupManager::showChooseSchoolPopup(int provinceId, int cityId, int countyI
         QStringLiteral("您选择的是 ") + schoolName + QStringLiteral(", 是否确认！"),
         [provinceId, cityId, countyId, schoolId, schoolName](Popup& popup) {
             closePopup(&popup);
+            // A class belongs to its school: another school leaves the pupil without one.
+            if (schoolId != StateManager::schoolId()) forgetClass();
             StateManager::setSchoolId(schoolId);
             StateManager::setSchoolName(schoolName);
             StateManager::setProvinceId(provinceId);
@@ -648,13 +687,20 @@ void PopupManager::showChooseClassPopup(int gradeId, int classId, const QString&
         QStringLiteral("您选择的是 ") + className + QStringLiteral(",\n\n 是否确认！"),
         [gradeId, classId, className](Popup& popup) {
             closePopup(&popup);
+            // Offline the choice could live only until the next start: it is not taken, and said so.
+            if (!Network::isConnected()) {
+                showMessage(CLASS_NOT_SAVED);
+                DataManager::checkStudentInfoStatus();
+                return;
+            }
+            // The blanks of the class texts are for the list; the name is stored and sent without.
+            const QString name = QString(className).remove(QChar(' '));
             StateManager::classId = classId;
-            StateManager::className = className;
+            StateManager::className = name;
             StateManager::gradeId = gradeId;
             // The senior grades follow the nine years of compulsory school.
             const int gradeNumber = UiManager::isOrvaneAPP() ? gradeId + 9 : gradeId;
-            if (remote().setClassInfo)
-                remote().setClassInfo(StateManager::studentId, gradeNumber, classId, className);
+            if (remote().setClassInfo) remote().setClassInfo(StateManager::studentId, gradeNumber, classId, name);
             DataManager::checkStudentInfoStatus();
         },
         closeHandler));

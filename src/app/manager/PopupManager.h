@@ -112,6 +112,13 @@ public:
                                  bool isShowOverTime = true);
     // Cancels the guard and takes only the waiting popup off, for a call whose form stays open.
     static void dismissWaitingPopup();
+    // The waiting popup alone, for a caller that guards its call itself.
+    static void showWaitingOnly(const QString& msg);
+    // "网络超时，请重新尝试！": a call that got no answer, in time or at all.
+    static void showOverTimePopup();
+    // A message popup with its "确定", for a text of the service.
+    static void showMessagePopup(const QString& msg);
+    static inline const QString OVER_TIME = QStringLiteral("网络超时，请重新尝试！");
     static bool isWaitingGuardPending();
     static void showPasswordPopup();
     static void showChangeClassLoadingPopup();

@@ -159,7 +159,8 @@ bool QuestionManager::judgeQuestion(const Question& question) {
             return true;
         case EnumQuestionType::QUESTIONTYPE_1006:
             // A key that the content got wrong stays empty, and no answer can match it.
-            if (question.answer != QLatin1String("A") && question.answer != QLatin1String("B")) return false;
+            if (trim(question.answer) != QLatin1String("A") && trim(question.answer) != QLatin1String("B"))
+                return false;
             break;
         case EnumQuestionType::QUESTIONTYPE_1007: {
             // The answer names a position among the shown letters: "C|q,W,e,...".

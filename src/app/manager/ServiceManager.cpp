@@ -116,8 +116,11 @@ ServiceManager::CallId busCall(const QString& operation, const AmfValue& argumen
             trace(answerLine(operation, answer));
             Messager::getInstance().dispatchEvent(ServiceEvent(eventType, answer));
         },
+        // Behind the waiting popup the pupil waits for an answer: a call that fails says so.
         [waiting] {
-            if (waiting) PopupManager::hideLoadingPopup();
+            if (!waiting) return;
+            PopupManager::hideLoadingPopup();
+            PopupManager::showOverTimePopup();
         },
         slot);
 }
@@ -329,8 +332,8 @@ ServiceManager::CallId ServiceManager::SetUserSchoolInfo(int studentId, int prov
                 {"schoolId", schoolId},
                 {"schoolName", schoolName},
                 {"applicationId", applicationId()}}),
+        // No waiting popup was shown, so a late answer leaves the popups of whatever shows now alone.
         [](const QVariantMap& answer) {
-            PopupManager::hideLoadingPopup();
             trace(answerLine("Orvane.set_school_info", answer));
             if (!isSuccess(answer)) return;
             SchoolManager::_schoolList.clear();
@@ -339,7 +342,7 @@ ServiceManager::CallId ServiceManager::SetUserSchoolInfo(int studentId, int prov
             StateManager::setSchoolId(StateManager::toInt(results.toMap().value("schoolId")));
             StateManager::setSchoolName(results.toMap().value("schoolName").toString());
         },
-        [] { PopupManager::hideLoadingPopup(); });
+        {});
 }
 
 ServiceManager::CallId ServiceManager::SetClassInfo(int studentId, int gradeId, int classNo,
@@ -358,7 +361,6 @@ ServiceManager::CallId ServiceManager::SetClassInfo(int studentId, int gradeId, 
                 {"className", className},
                 {"applicationId", applicationId()}}),
         [](const QVariantMap& answer) {
-            PopupManager::hideLoadingPopup();
             trace(answerLine("Orvane.set_class", answer));
             if (!isSuccess(answer)) return;
             const QVariant results = answer.value("results");
@@ -366,7 +368,7 @@ ServiceManager::CallId ServiceManager::SetClassInfo(int studentId, int gradeId, 
             StateManager::classId = StateManager::toInt(results.toMap().value("classNo"));
             StateManager::className = results.toMap().value("className").toString();
         },
-        [] { PopupManager::hideLoadingPopup(); });
+        {});
 }
 
 ServiceManager::CallId ServiceManager::otherLogin(const QString& openId, const QString& name, int source) {

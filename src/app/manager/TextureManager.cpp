@@ -6,6 +6,8 @@
 #include "platform/display/TextureAtlas.h"
 #include "platform/storage/Storage.h"
 
+#include "manager/UiManager.h"
+
 namespace app {
 
 namespace {
@@ -23,24 +25,31 @@ platform::TextureRegion regionOf(const QString& name) {
 
 void TextureManager::init() {
     auto atlas = std::make_unique<platform::TextureAtlas>();
-    atlas->load(platform::Storage::installPath("atlas/ui.xml"));
+    // Resampled once to the design scale: regions drawn on a screen then copy pixels unscaled.
+    atlas->load(platform::Storage::installPath("atlas/ui.xml"), UiManager::deviceDesignSpace().scale);
     atlasSlot() = std::move(atlas);
 }
 
-bool TextureManager::isReady() { return atlasSlot() && atlasSlot()->isLoaded(); }
+bool TextureManager::isReady() {
+    return atlasSlot() && atlasSlot()->isLoaded();
+}
 
-platform::TextureAtlas* TextureManager::atlas() { return atlasSlot().get(); }
+platform::TextureAtlas* TextureManager::atlas() {
+    return atlasSlot().get();
+}
 
 std::unique_ptr<platform::Image> TextureManager::getImage(const QString& name) {
     return std::make_unique<platform::Image>(regionOf(name));
 }
 
-std::unique_ptr<platform::Scale9Image> TextureManager::getScale9Image(const QString& name, const QRectF& centre) {
+std::unique_ptr<platform::Scale9Image> TextureManager::getScale9Image(const QString& name,
+                                                                      const QRectF& centre) {
     return std::make_unique<platform::Scale9Image>(regionOf(name), centre);
 }
 
 std::unique_ptr<platform::Scale3Image> TextureManager::getScale3Image(const QString& name, double first,
-                                                                      double second, const QString& direction) {
+                                                                      double second,
+                                                                      const QString& direction) {
     auto dir = direction == QLatin1String("vertical") ? platform::Scale3Image::Direction::Vertical
                                                       : platform::Scale3Image::Direction::Horizontal;
     return std::make_unique<platform::Scale3Image>(regionOf(name), first, second, dir);

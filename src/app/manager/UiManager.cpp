@@ -81,6 +81,12 @@ UiManager::DesignSpace UiManager::computeDesignSpace(QSize stage, QSize screen, 
     return space;
 }
 
+UiManager::DesignSpace UiManager::deviceDesignSpace() {
+    auto& device = platform::Device::instance();
+    return computeDesignSpace(device.stageSize(), device.screenResolution(), isIOS7() || isIOS8(),
+                              loadScreenTable());
+}
+
 QList<QSize> UiManager::loadScreenTable() {
     QList<QSize> table;
     auto bytes = platform::Storage::readAll(platform::Storage::installPath("resolution.xml"));
@@ -266,9 +272,7 @@ void UiManager::hideLanding() {
 
 void UiManager::init(platform::DisplayObject* stage) {
     auto& device = platform::Device::instance();
-    const QSize stageSize = device.stageSize();
-    const bool ios78 = isIOS7() || isIOS8();
-    DesignSpace space = computeDesignSpace(stageSize, device.screenResolution(), ios78, loadScreenTable());
+    DesignSpace space = deviceDesignSpace();
     enabledWidth = space.enabledWidth;
     enabledHeight = space.enabledHeight;
     font = fontFor(device.manufacturer());
@@ -401,13 +405,21 @@ std::unique_ptr<platform::Header> UiManager::getUserHeader() {
 
 void UiManager::showMenu() {
     Menu* bar = g_menu.get();
-    if (!bar || g_menuShown) return;
+    if (!bar) return;
+    // A bar still fading out is taken back: otherwise it would end hidden under a screen that wants it.
+    const bool fadingOut = g_menuFadingOut;
+    if (fadingOut) {
+        g_menuFade.reset();
+        g_menuFadingOut = false;
+    } else if (g_menuShown) {
+        return;
+    }
     const QString current = StateManager::currentScreen.value_or(QString());
     const int tab = current == "settingScreen" || current == "profileScreen" ? 1 : 0;
     bar->setSelectedIndex(tab);
     g_menuShown = true;
     bar->setVisible(true);
-    bar->setAlpha(0);
+    if (!fadingOut) bar->setAlpha(0);
     g_menuFade = std::make_unique<platform::Tween>(bar, 0.5, platform::Easing::StrongEaseOut);
     g_menuFade->fadeTo(1).start();
 }
@@ -426,9 +438,10 @@ void UiManager::hideMenu() {
         .start();
 }
 
-void UiManager::getAudioTip(const QString&, int score, int pageIndex, int) {
-    if (pageIndex != questionIdxId) {
-        questionIdxId = pageIndex;
+void UiManager::getAudioTip(const QString&, int score, int, int questionId) {
+    // Places within a section repeat from section to section; the question does not.
+    if (questionId != questionIdxId) {
+        questionIdxId = questionId;
         showMicroPhoneErrorCount = 0;
     }
     const QString recording = platform::Storage::documentsPath(QStringLiteral("Vocatrix/temp/__tmp.wav"));

@@ -100,7 +100,8 @@ public:
     static Menu* menu();
     static UiController* controller();
 
-    // The microphone heuristics after every result of a spoken recording.
+    // The microphone heuristics after every result of a spoken recording. Low scores are counted
+    // per question (questionIdxId holds the id of the question of the last result).
     static void getAudioTip(const QString& result, int score, int pageIndex, int questionId);
     static inline int questionIdxId = -1;
     static inline int showMicroPhoneErrorCount = 0;
@@ -128,6 +129,8 @@ public:
         int enabledWidth = 0;
         int enabledHeight = 0;
     };
+    // The design space of this device: the table row matching its stage or screen.
+    static DesignSpace deviceDesignSpace();
     // Chooses the row of the screen-size table by stage size or screen resolution and derives the scale.
     static DesignSpace computeDesignSpace(QSize stage, QSize screen, bool ios7or8, const QList<QSize>& table);
     // The packaged table of known screen sizes, in file order.

@@ -5,7 +5,6 @@
 namespace app {
 
 namespace {
-const QString kDefaultBase = QStringLiteral("http://127.0.0.1:8765/web/");
 
 QString withSlash(const QString& base) {
     return base.isEmpty() || base.endsWith('/') ? base : base + '/';
@@ -13,8 +12,7 @@ QString withSlash(const QString& base) {
 
 QString& baseSetting() {
     static QString base = [] {
-        const QString fromEnv = qEnvironmentVariable("ORVANE_WEB_BASE");
-        return fromEnv.isEmpty() ? kDefaultBase : withSlash(fromEnv);
+        return withSlash(qEnvironmentVariable("ORVANE_WEB_BASE"));
     }();
     return base;
 }
@@ -29,11 +27,11 @@ void WebConfig::setWebBaseUrl(const QString& base) {
 }
 
 QString WebConfig::policyUrl() {
-    return webBaseUrl() + QStringLiteral("policy.html");
+    return webBaseUrl().isEmpty() ? QString() : webBaseUrl() + QStringLiteral("policy.html");
 }
 
 QString WebConfig::joinClassUrl() {
-    return webBaseUrl() + QStringLiteral("joinclass.html");
+    return webBaseUrl().isEmpty() ? QString() : webBaseUrl() + QStringLiteral("joinclass.html");
 }
 
 QString WebConfig::customerServicePhone() {

@@ -10,10 +10,10 @@ public:
     WebConfig() = delete;
 
     // The base address of the web pages, ending in "/". Taken from ORVANE_WEB_BASE when the program
-    // starts, else the loopback service's "/web/".
+    // starts; empty when unset, for no address guessed here would be the right one.
     static QString webBaseUrl();
     static void setWebBaseUrl(const QString& base);
-    // The service agreement and the join-class help.
+    // The service agreement and the join-class help; empty without a base address.
     static QString policyUrl();
     static QString joinClassUrl();
 

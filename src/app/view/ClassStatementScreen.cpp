@@ -21,7 +21,7 @@ void ClassStatementScreen::onFirstAddedToStage() {
     addChild(AccountParts::header(QStringLiteral("如何加入班级"), false));
     auto* back = addChild(AccountParts::backBlock());
     _page.attachBack(back, ScreenManager::CLASS_SCREEN);
-    _page.open(stage(), WebConfig::joinClassUrl());
+    _page.open(stage(), WebConfig::joinClassUrl(), this);
 }
 
 void ClassStatementScreen::onRemovedFromStage() {

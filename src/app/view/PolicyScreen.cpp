@@ -24,7 +24,7 @@ void PolicyScreen::onAddedToStage() {
     _page.attachBack(back.get(), ScreenManager::REGISTER_SCREEN);
     left.push_back(std::move(back));
     addChild(AccountParts::header(QStringLiteral("服务协议"), false, std::move(left)));
-    _page.open(stage(), WebConfig::policyUrl());
+    _page.open(stage(), WebConfig::policyUrl(), this);
 }
 
 void PolicyScreen::onRemovedFromStage() {

@@ -41,8 +41,10 @@ void ProfileScreen::onFirstAddedToStage() {
     username->setName(QStringLiteral("usernameText"));
 
     platform::Sprite* realRow = addRow(1, TextureManager::TESSALY_ICON_PROFILE, QStringLiteral("真实姓名："));
-    _realname = realRow->addChild(UiManager::getTextInput({}, 250, (ROW_HEIGHT - 50) / 2, 370, 50, 0x333333,
-                                                          UiManager::FONT_SIZE_NORMAL));
+    // The input's own box, so that the name reads as something to edit.
+    _realname = realRow->addChild(UiManager::getTextInput(TextureManager::getImage(TextureManager::INPUT_BG), 250,
+                                                          (ROW_HEIGHT - NAME_BOX_HEIGHT) / 2, 370, NAME_BOX_HEIGHT,
+                                                          0x333333, UiManager::FONT_SIZE_NORMAL));
     _realname->setName(QStringLiteral("realnameInput"));
     _realname->setText(StateManager::realname.value_or(QString()));
     AccountParts::onTap(realRow, [this] { _realname->setFocus(); });

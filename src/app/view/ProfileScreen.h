@@ -24,6 +24,7 @@ public:
     void dispose() override;
 
     static constexpr double ROW_HEIGHT = 100;
+    static constexpr double NAME_BOX_HEIGHT = 68;  // the forms' input box
 
 protected:
     void onFirstAddedToStage() override;

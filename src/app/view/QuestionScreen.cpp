@@ -43,7 +43,6 @@ namespace {
 const QRectF kGrid(5, 5, 40, 40);
 constexpr int kStartDelayMs = 500;
 constexpr int kPictureCheckMs = 200;
-constexpr int kScoreWriteDelayMs = 500;
 constexpr double kHeaderItemWidth = 50;
 const QString kBackToScoreName = QStringLiteral("questionScreen_backToScore");
 
@@ -106,7 +105,12 @@ int QuestionScreen::questionCount() const {
     return static_cast<int>(QuestionManager::list.size());
 }
 
-QuestionTypeExtend* QuestionScreen::page(int index) const {
+QuestionTypeExtend* QuestionScreen::page(int index) {
+    if (QuestionTypeExtend* built = builtPage(index)) return built;
+    return buildPage(index);
+}
+
+QuestionTypeExtend* QuestionScreen::builtPage(int index) const {
     return index >= 0 && index < static_cast<int>(_pages.size()) ? _pages[index] : nullptr;
 }
 
@@ -187,6 +191,8 @@ void QuestionScreen::start() {
     if (QuestionManager::isContinueDoingTest) QuestionData().getAnswerDetail(StateManager::testId);
     installPlayerHooks();
     buildPages();
+    const int resume = QuestionManager::getCurrentTestIndex(StateManager::testId);
+    buildAround(resume >= 0 && resume < questionCount() ? resume : 0);
 
     const int count = questionCount();
     topNavBar->orderNumberTxt->setText(QStringLiteral("%1/%2").arg(count > 0 ? 1 : 0).arg(count));
@@ -202,7 +208,6 @@ void QuestionScreen::start() {
 
     StateManager::isPracticeEnabled = true;
 
-    const int resume = QuestionManager::getCurrentTestIndex(StateManager::testId);
     if (resume >= 0 && resume < count) showPage(resume, Move::Resume, currentPage());
 
     _pictureWait.startInterval(kPictureCheckMs, [this] {
@@ -215,26 +220,69 @@ void QuestionScreen::start() {
 
 void QuestionScreen::buildPages() {
     const QList<QuestionGroup>& sections = QuestionManager::listGroupList;
-    int pageIndex = 0;
     for (int typeIdx = 0; typeIdx < sections.size(); ++typeIdx) {
         const QuestionList& questions = sections.at(typeIdx).questionGroupList;
         if (questions.isEmpty()) continue;
         const int pageType = questions.first()->questionTypeId;
-        for (int idx = 0; idx < questions.size(); ++idx, ++pageIndex) {
+        for (int idx = 0; idx < questions.size(); ++idx) {
             _currentQuestionTypeIndexArray.append(typeIdx);
-            std::unique_ptr<QuestionTypeExtend> made =
-                QuestionPageFactory::create(pageType, sections, typeIdx, idx, pageIndex);
-            made->setName(PAGE_PRE + QString::number(pageIndex));
-            made->setX(PAGE_WIDTH * pageIndex);
-            _pages.push_back(_strip->addChild(std::move(made)));
+            _pageSpecs.push_back({pageType, typeIdx, idx});
         }
     }
-    if (pageIndex != questionCount())
-        debug(
-            QStringLiteral("QuestionScreen: %1 pages for %2 questions").arg(pageIndex).arg(questionCount()));
+    _pages.assign(_pageSpecs.size(), nullptr);
+    if (static_cast<int>(_pageSpecs.size()) != questionCount())
+        debug(QStringLiteral("QuestionScreen: %1 pages for %2 questions")
+                  .arg(_pageSpecs.size())
+                  .arg(questionCount()));
     scorePage = _strip->addChild(new ScorePage());
     scorePage->setName("questionScreen_scorePage");
     scorePage->setX(PAGE_WIDTH * questionCount());
+}
+
+QuestionTypeExtend* QuestionScreen::buildPage(int index) {
+    if (!_strip || _closed || index < 0 || index >= static_cast<int>(_pageSpecs.size())) return nullptr;
+    const PageSpec& spec = _pageSpecs[index];
+    std::unique_ptr<QuestionTypeExtend> made = QuestionPageFactory::create(
+        spec.pageType, QuestionManager::listGroupList, spec.typeIdx, spec.idx, index);
+    made->setName(PAGE_PRE + QString::number(index));
+    made->setX(PAGE_WIDTH * index);
+    QuestionTypeExtend* built = _strip->addChild(std::move(made));
+    _pages[index] = built;
+    // A page built after the scoring shows right and wrong like the pages scored with it; review
+    // mode pages do that themselves when they restore their answer.
+    if (QuestionManager::isForbidChangeAnswer && !QuestionManager::isShowScoreAndTestQuestion)
+        built->checkAnswer();
+    if (_languageMode > 0)
+        if (auto* readAloud = dynamic_cast<QuestionType2001*>(built)) readAloud->showLines(_languageMode);
+    return built;
+}
+
+void QuestionScreen::buildAround(int pageIndex) {
+    for (int index = pageIndex - 1; index <= pageIndex + 1; ++index)
+        if (!builtPage(index)) buildPage(index);
+    loadPicturesAround(pageIndex);
+    if (!_pageBuilder.isActive()) _pageBuilder.startFrames([this](std::int64_t) { buildMorePages(); });
+}
+
+void QuestionScreen::buildMorePages() {
+    constexpr int kPagesPerFrame = 3;
+    const int shown = currentPage();
+    const int count = static_cast<int>(_pages.size());
+    int built = 0;
+    for (int distance = 0; distance <= BUILD_REACH && built < kPagesPerFrame; ++distance) {
+        for (int index : {shown + distance, shown - distance}) {
+            if (index < 0 || index >= count || _pages[index] || built >= kPagesPerFrame) continue;
+            buildPage(index);
+            ++built;
+        }
+    }
+    if (built == 0) _pageBuilder.stop();
+}
+
+void QuestionScreen::loadPicturesAround(int pageIndex) {
+    for (int index = std::max(0, pageIndex - PICTURE_REACH);
+         index <= pageIndex + PICTURE_REACH && index < static_cast<int>(_pages.size()); ++index)
+        if (QuestionTypeExtend* near = _pages[index]) near->loadDeferredPictures();
 }
 
 namespace {
@@ -268,6 +316,7 @@ void QuestionScreen::installPlayerHooks() {
         if (!screen) return;
         for (int i = 0; i < static_cast<int>(screen->_pages.size()); ++i) {
             QuestionTypeExtend* page = screen->_pages[i];
+            if (!page) continue;
             if (i == pageIndex || page->_originalStatus != QuestionTypeExtend::ORIGINAL_STOPED)
                 silence(*page);
         }
@@ -309,9 +358,10 @@ void QuestionScreen::setContainerHeight(int height) {
 void QuestionScreen::showPage(int pageIndex, Move move, int fromPage) {
     commitFocusedInput();
     const int count = questionCount();
+    buildAround(pageIndex);
     // A recording belongs to its page: leaving the page ends it, and its result is never read.
     for (int i = 0; i < static_cast<int>(_pages.size()); ++i)
-        if (i != pageIndex) _pages[i]->abandonRecording();
+        if (i != pageIndex && _pages[i]) _pages[i]->abandonRecording();
     if (pageIndex < count) {
         topNavBar->orderNumberTxt->setText(QStringLiteral("%1/%2").arg(pageIndex + 1).arg(count));
         setSectionName(move == Move::Tile ? QuestionManager::list.at(pageIndex)->questionTypeDescription
@@ -386,7 +436,11 @@ void QuestionScreen::stopPlayOranginalSound(int currentIndex, int nextIndex) {
     if (!shared) {
         const bool spoken = currentIndex >= 0 && currentIndex < count &&
                             QuestionManager::isOralQuestionType(list.at(currentIndex)->questionTypeId);
-        if (spoken) QuestionManager::stopOralQuestionItemSound(currentIndex);
+        if (spoken) {
+            QuestionManager::stopOralQuestionItemSound(currentIndex);
+            // What the engine still reports of a recording cut short raises no microphone help.
+            UiManager::allowShowMicroPhoneTip = false;
+        }
         QuestionTypeExtend* bar = UiManager::isOrvaneAPP()
                                       ? static_cast<QuestionTypeExtend*>(topNavBar)
                                       : static_cast<QuestionTypeExtend*>(oralSwitchControlBar);
@@ -402,8 +456,6 @@ void QuestionScreen::stopPlayOranginalSound(int currentIndex, int nextIndex) {
         }
         StateManager::isPracticeEnabled = true;
     }
-    // A recording cut short by the move raises no microphone help.
-    UiManager::allowShowMicroPhoneTip = false;
 }
 
 void QuestionScreen::commitFocusedInput() {
@@ -448,13 +500,15 @@ void QuestionScreen::onQuestionRedoHandler(const BusEvent& event) {
     const int type = question->questionTypeId;
     if (type == EnumQuestionType::QUESTIONTYPE_1004 || type == EnumQuestionType::QUESTIONTYPE_1009 ||
         type == EnumQuestionType::QUESTIONTYPE_1010) {
-        if (QuestionTypeExtend* redone = page(pageIndex)) redone->redoQuestion();
+        if (QuestionTypeExtend* redone = builtPage(pageIndex)) redone->redoQuestion();
     }
     question->userAnswer.clear();
     QuestionData::updateQuestionUserAnswer(type, question->questionId, question->userAnswer);
 }
 
 void QuestionScreen::onRecordComplete(const BusEvent& event) {
+    // A scored test keeps the answers it was scored with.
+    if (QuestionManager::isForbidChangeAnswer) return;
     const QVariantMap data = event.data.toMap();
     const int questionId = data.value("id").toInt();
     const int score = data.value("score").toInt();
@@ -478,6 +532,7 @@ void QuestionScreen::saveAudio(int questionId) {
 void QuestionScreen::onSwitchCHN_ENGHandler(const BusEvent& event) {
     const int mode = event.data.toString().toInt();
     if (oralSwitchControlBar) oralSwitchControlBar->SwitchButton(mode);
+    _languageMode = mode;
     for (QuestionTypeExtend* each : _pages)
         if (auto* readAloud = dynamic_cast<QuestionType2001*>(each)) readAloud->showLines(mode);
 }
@@ -493,20 +548,16 @@ void QuestionScreen::getFinalScore() {
     setSectionName({});
     showBackToScoreButton(false);
 
-    // The values of this scoring are written even when the player has closed in the meantime.
-    struct Row {
-        int questionId;
-        int isCorrect;
-    };
-    QList<Row> rows;
+    // The scoring of record is stored, in one transaction, before the score page shows, so the test
+    // list's badge agrees with it however soon the pupil leaves.
+    // The count marks a row as scored; a test of free answers only counts none of its questions but
+    // is scored all the same.
+    const int required = QuestionManager::getTotalQuestionRequiredScore(QuestionManager::list);
+    const int counted = required > 0 ? required : questionCount();
+    QList<QuestionData::QuestionScore> scores;
     for (const auto& question : QuestionManager::list)
-        rows.append({question->questionId, question->isCorrect ? 1 : 0});
-    const int counted = QuestionManager::getTotalQuestionRequiredScore(QuestionManager::list);
-    const int testId = StateManager::testId;
-    platform::Clock::instance().setTimeout(kScoreWriteDelayMs, [rows, counted, testId] {
-        for (const Row& row : rows)
-            QuestionData::updateQuestionScore(testId, row.questionId, row.isCorrect, counted);
-    });
+        scores.append({question->questionId, question->isCorrect ? 1 : 0});
+    QuestionData::updateQuestionScores(StateManager::testId, scores, counted);
 }
 
 int QuestionScreen::panfen() {
@@ -527,7 +578,8 @@ int QuestionScreen::panfen() {
 }
 
 void QuestionScreen::checkAnswerOfQuestion(int pageIndex) {
-    if (QuestionTypeExtend* checked = page(pageIndex)) checked->checkAnswer();
+    // A page not built yet checks itself when it is.
+    if (QuestionTypeExtend* checked = builtPage(pageIndex)) checked->checkAnswer();
 }
 
 void QuestionScreen::onFromScorePagetoQuestionHandler(const BusEvent& event) {
@@ -577,7 +629,8 @@ void QuestionScreen::close() {
     if (_closed) return;
     commitFocusedInput();
     _closed = true;
-    for (QuestionTypeExtend* each : _pages) each->abandonRecording();
+    for (QuestionTypeExtend* each : _pages)
+        if (each) each->abandonRecording();
     QuestionManager::list.clear();
     QuestionManager::listGroupList.clear();
     _bus.clear();
@@ -587,6 +640,7 @@ void QuestionScreen::close() {
     _keyListener = _activationListener = 0;
     _startTimer.stop();
     _pictureWait.stop();
+    _pageBuilder.stop();
     clearSoundTimeout();
     Speech::StopPlayAudio();
     Speech::EndRecord();
@@ -600,6 +654,7 @@ void QuestionScreen::close() {
 void QuestionScreen::dispose() {
     close();
     _pages.clear();
+    _pageSpecs.clear();
     topNavBar = nullptr;
     oralSwitchControlBar = nullptr;
     scorePage = nullptr;

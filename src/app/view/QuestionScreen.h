@@ -43,6 +43,9 @@ public:
     static inline platform::TimerId timeoutId = 0;
     // The page the strip shows: its position / 640, fraction cut; -1 without a player.
     static int visiblePageIndex();
+    // How far from the shown page pages are built, and hold their pictures.
+    static constexpr int BUILD_REACH = 25;
+    static constexpr int PICTURE_REACH = 10;
     static void clearSoundTimeout();
 
     TopNavBarItem* topNavBar = nullptr;
@@ -53,8 +56,9 @@ public:
     int questionCount() const;
     // The current page, from _currentStartX.
     int currentPage() const { return _currentStartX / PAGE_WIDTH; }
-    // The page of a question, nullptr outside the test or before the pages are built.
-    QuestionTypeExtend* page(int index) const;
+    // The page of a question, built now if it was not yet; nullptr outside the test or before the
+    // player has started.
+    QuestionTypeExtend* page(int index);
     platform::Header* header() const { return _header; }
     bool isShowingPages() const;
 
@@ -86,6 +90,15 @@ private:
     void addLayout();
     void start();
     void buildPages();
+    // The shown page and its neighbours are built at once, the others within reach a few a frame,
+    // nearest first, the rest when the pupil comes near or when asked for; built pages are kept until
+    // the player closes. A long test opens as fast as a short one.
+    QuestionTypeExtend* buildPage(int index);
+    void buildAround(int pageIndex);
+    void buildMorePages();
+    QuestionTypeExtend* builtPage(int index) const;
+    // Pages within reach of the shown one load their pictures; the others wait until they come near.
+    void loadPicturesAround(int pageIndex);
     void installPlayerHooks();
     void listenToBus();
     void onPicturesChecked();
@@ -113,8 +126,15 @@ private:
     platform::Header* _header = nullptr;
     platform::TextField* _loadingTxt = nullptr;
     platform::ScrollContainer* _strip = nullptr;
-    std::vector<QuestionTypeExtend*> _pages;
+    struct PageSpec {
+        int pageType;
+        int typeIdx;
+        int idx;
+    };
+    std::vector<PageSpec> _pageSpecs;
+    std::vector<QuestionTypeExtend*> _pages;  // by page index; nullptr until built
     QList<int> _currentQuestionTypeIndexArray;
+    int _languageMode = 0;  // the last language toggle, 0 before any
     int _currentStartX = 0;
     int _currentEndX = 0;
     double _touchBeganX = 0;
@@ -125,6 +145,7 @@ private:
     BusListeners _bus;
     platform::Timer _startTimer;
     platform::Timer _pictureWait;
+    platform::Timer _pageBuilder;
     platform::Device::ListenerId _keyListener = 0;
     platform::Device::ListenerId _activationListener = 0;
 };

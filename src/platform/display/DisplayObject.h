@@ -144,11 +144,14 @@ protected:
     virtual QRectF contentRect() const { return {}; }
     virtual void paintContent(QPainter& painter) {}
     virtual bool hitsContent(QPointF local) const { return contentRect().contains(local); }
+    // Whether paintContent draws anything; asked on every content change, so it must not measure.
+    virtual bool drawsContent() const { return !contentRect().isEmpty(); }
     // A size given in the parent's space as the object's own, for leaves that resize themselves.
     double localWidth(double width) const;
     double localHeight(double height) const;
 
-    // Subclasses call this after their content rect or look changed.
+    // Subclasses call this after their content rect or look changed; the rect is read again only
+    // when the display needs it.
     void contentChanged();
 
     // Clips children (and content) to a local rectangle; the bounds are then that rectangle.

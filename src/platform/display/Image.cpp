@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/private/DevicePixels.h"
 #include "platform/log/Log.h"
 
 namespace platform {
@@ -22,6 +23,7 @@ std::unique_ptr<Image> Image::fromFile(const QString& path) {
 
 void Image::setRegion(TextureRegion region) {
     _region = std::move(region);
+    _resampled = QImage();
     if (!_sized) _size = _region.size();
     contentChanged();
 }
@@ -33,6 +35,7 @@ void Image::readjustSize() {
 }
 
 void Image::setSmoothing(bool smooth) {
+    if (smooth != _smoothing) _resampled = QImage();
     _smoothing = smooth;
     contentChanged();
 }
@@ -50,8 +53,25 @@ void Image::setHeight(double height) {
 }
 
 void Image::paintContent(QPainter& painter) {
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, _smoothing);
-    _region.draw(painter, contentRect());
+    const auto device = _region.isNull() ? std::nullopt : deviceRect(painter.worldTransform(), contentRect());
+    if (!device) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, _smoothing);
+        _region.draw(painter, contentRect());
+        return;
+    }
+    if (device->isEmpty()) return;
+    const QRect pixels = _region.rect();
+    // A pixel of rounding either way is not worth a resampled copy.
+    if (std::abs(device->width() - pixels.width()) <= 1 &&
+        std::abs(device->height() - pixels.height()) <= 1) {
+        blit(painter, device->topLeft(), *_region.picture(), pixels);
+        return;
+    }
+    if (_resampled.size() != device->size())
+        _resampled = _region.picture()->copy(pixels).scaled(
+            device->size(), Qt::IgnoreAspectRatio,
+            _smoothing ? Qt::SmoothTransformation : Qt::FastTransformation);
+    blit(painter, device->topLeft(), _resampled, _resampled.rect());
 }
 
 }  // namespace platform

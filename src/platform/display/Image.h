@@ -9,7 +9,8 @@
 namespace platform {
 
 // A picture: an atlas region or a whole loaded picture, drawn from (0, 0) at its own size until it
-// is given another (setWidth/setHeight resize it; the scale stays as it is).
+// is given another (setWidth/setHeight resize it; the scale stays as it is). Drawn at another size
+// than its pixels', it keeps a copy resampled once to that device size and copies it from then on.
 class Image : public DisplayObject {
 public:
     explicit Image(TextureRegion region);
@@ -36,6 +37,7 @@ protected:
 
 private:
     TextureRegion _region;
+    QImage _resampled;
     QSizeF _size;
     bool _sized = false;
     bool _smoothing = true;

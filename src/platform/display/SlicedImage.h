@@ -14,7 +14,8 @@ struct Slice {
 };
 
 // A region drawn in pieces that stretch differently when the image is given a size (setWidth and
-// setHeight resize it; the scale stays as it is). It starts at the region's own size.
+// setHeight resize it; the scale stays as it is). It starts at the region's own size. The pieces are
+// composed once into a picture of the image's device size, which each frame then copies.
 class SlicedImage : public DisplayObject {
 public:
     const TextureRegion& region() const { return _region; }
@@ -32,8 +33,11 @@ protected:
     void paintContent(QPainter& painter) override;
 
 private:
+    void compose(QSize pixels);
+
     TextureRegion _region;
     QSizeF _size;
+    QImage _composed;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/private/DevicePixels.h"
 #include "platform/display/private/TextLayout.h"
 
 namespace platform {
@@ -71,6 +72,7 @@ void TextField::setHeight(double height) {
 
 void TextField::invalidate() {
     _dirty = true;
+    _rendered = QImage();
     contentChanged();
 }
 
@@ -106,6 +108,27 @@ QRectF TextField::contentRect() const {
 
 void TextField::paintContent(QPainter& painter) {
     if (_text.isEmpty()) return;
+    const QTransform world = painter.worldTransform();
+    const auto device = deviceRect(world, contentRect());
+    if (!device) {
+        drawText(painter);
+        return;
+    }
+    if (device->isEmpty()) return;
+    const QTransform scale = QTransform::fromScale(world.m11(), world.m22());
+    if (_rendered.size() != device->size() || _renderedScale != scale) {
+        _rendered = QImage(device->size(), QImage::Format_ARGB32_Premultiplied);
+        _rendered.fill(Qt::transparent);
+        QPainter text(&_rendered);
+        text.setRenderHints(painter.renderHints());
+        text.setTransform(scale);
+        drawText(text);
+        _renderedScale = scale;
+    }
+    blit(painter, device->topLeft(), _rendered, _rendered.rect());
+}
+
+void TextField::drawText(QPainter& painter) {
     QTextDocument& doc = layout();
     painter.save();
     QRectF box = contentRect();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
+#include <QTransform>
 #include <memory>
 
 #include "platform/display/DisplayObject.h"
@@ -14,7 +16,8 @@ namespace platform {
 // Plain or HTML text drawn from (0, 0). With a width it wraps at that width (Chinese text wraps
 // between characters); without one it takes its natural width. Its height is the measured height of
 // the text unless a height is set. HTML spans take their classes from the style sheet, over the
-// field's own format.
+// field's own format. The text is laid out once, when first measured or drawn after a change, and
+// drawn once into a picture of its device size, which each frame then copies.
 class TextField : public DisplayObject {
 public:
     explicit TextField(double width = 0, double height = 0, const QString& text = {});
@@ -50,10 +53,12 @@ public:
 protected:
     QRectF contentRect() const override;
     void paintContent(QPainter& painter) override;
+    bool drawsContent() const override { return !_text.isEmpty(); }
 
 private:
     void invalidate();
     QTextDocument& layout() const;
+    void drawText(QPainter& painter);
 
     QString _text;
     bool _html = false;
@@ -64,6 +69,8 @@ private:
     double _boxHeight;
     mutable std::unique_ptr<QTextDocument> _document;
     mutable bool _dirty = true;
+    QImage _rendered;
+    QTransform _renderedScale;
 };
 
 }  // namespace platform

@@ -4,14 +4,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/log/Log.h"
 
 namespace platform {
 
-bool TextureAtlas::load(const QString& descriptionPath) {
-    _picture.reset();
+bool TextureAtlas::load(const QString& descriptionPath, double scale) {
+    _loaded = false;
     _regions.clear();
+    _scale = scale > 0 ? scale : 1.0;
     QFile file(descriptionPath);
     if (!file.open(QIODevice::ReadOnly)) {
         log("TextureAtlas: cannot read " + descriptionPath);
@@ -47,22 +50,35 @@ bool TextureAtlas::load(const QString& descriptionPath) {
         log("TextureAtlas: cannot read the picture " + picturePath);
         return false;
     }
-    _picture = std::make_shared<const QImage>(
+    auto whole = std::make_shared<const QImage>(
         std::move(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    _regions = std::move(regions);
+    for (auto it = regions.cbegin(); it != regions.cend(); ++it) {
+        const QRect rect = it.value() & whole->rect();
+        if (_scale == 1.0 || rect.isEmpty()) {
+            _regions.insert(it.key(), {whole, it.value(), it.value().size()});
+            continue;
+        }
+        // Each region on its own, so that smoothing never pulls in a neighbour's edge.
+        const QSize pixels(std::max(1, static_cast<int>(std::lround(rect.width() * _scale))),
+                           std::max(1, static_cast<int>(std::lround(rect.height() * _scale))));
+        auto scaled = std::make_shared<const QImage>(
+            whole->copy(rect).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        _regions.insert(it.key(), {scaled, scaled->rect(), it.value().size()});
+    }
+    _loaded = true;
     return true;
 }
 
 TextureRegion TextureAtlas::region(const QString& name) const {
     auto it = _regions.constFind(name);
-    if (it == _regions.cend() || !_picture) {
+    if (it == _regions.cend()) {
         if (!_reported.contains(name)) {
             _reported.insert(name);
             log("TextureAtlas: no region named " + name);
         }
         return TextureRegion(nullptr, QRect(), name);
     }
-    return TextureRegion(_picture, *it, name);
+    return TextureRegion(it->picture, it->pixels, it->size, name);
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <limits>
 
 #include <zip.h>
 
@@ -31,11 +33,34 @@ ZipArchive::Result failure(ZipArchive::Error error, const QString& message) {
 
 ZipArchive::ZipArchive(const QString& path) : _path(path) {
     int code = 0;
-    _zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!_zip) {
+    zip* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive) {
         _openError = libzipError(code);
         return;
     }
+    open(archive);
+}
+
+std::unique_ptr<ZipArchive> ZipArchive::fromBytes(const QByteArray& bytes) {
+    std::unique_ptr<ZipArchive> archive(new ZipArchive());
+    archive->_path = QStringLiteral("(in memory)");
+    archive->_bytes = bytes;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(archive->_bytes.constData(),
+                                                    zip_uint64_t(archive->_bytes.size()), 0, &error);
+    zip* opened = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    if (!opened) {
+        archive->_openError = QString::fromUtf8(zip_error_strerror(&error));
+        if (source) zip_source_free(source);
+    }
+    zip_error_fini(&error);
+    if (opened) archive->open(opened);
+    return archive;
+}
+
+void ZipArchive::open(zip* archive) {
+    _zip = archive;
     const zip_int64_t count = zip_get_num_entries(_zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
@@ -51,6 +76,8 @@ ZipArchive::ZipArchive(const QString& path) : _path(path) {
         Entry entry;
         entry.name = QString::fromUtf8(stat.name);
         entry.size = (stat.valid & ZIP_STAT_SIZE) ? static_cast<std::int64_t>(stat.size) : 0;
+        entry.compressedSize =
+            (stat.valid & ZIP_STAT_COMP_SIZE) ? static_cast<std::int64_t>(stat.comp_size) : 0;
         entry.directory = entry.name.endsWith('/');
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
@@ -70,8 +97,10 @@ ZipArchive::~ZipArchive() {
 }
 
 std::int64_t ZipArchive::unpackedSize() const {
+    // Saturating: stated sizes come from the archive and may be absurd.
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
     std::int64_t total = 0;
-    for (const Entry& entry : _entries) total += entry.size;
+    for (const Entry& entry : _entries) total = entry.size > kMax - total ? kMax : total + entry.size;
     return total;
 }
 
@@ -85,17 +114,30 @@ bool ZipArchive::isSafeName(const QString& name) {
     return true;
 }
 
-ZipArchive::Result ZipArchive::checkEntries(const QString& folder) const {
+ZipArchive::Result ZipArchive::check(const QString& folder, const Limits& limits) const {
     for (const Entry& entry : _entries) {
         if (entry.link) return failure(Error::HostileEntry, "a link entry: " + entry.name);
         if (!isSafeName(entry.name) || !Storage::isInside(folder, folder + '/' + entry.name))
             return failure(Error::HostileEntry, "an entry outside the folder: " + entry.name);
+        // Divided, not multiplied: stated sizes may be anything.
+        const std::int64_t compressed = std::max<std::int64_t>(entry.compressedSize, 1);
+        if (entry.size > 0 && (entry.size - 1) / compressed >= limits.maxRatio)
+            return failure(Error::TooLarge, QStringLiteral("%1 unpacks %2 bytes from %3")
+                                                .arg(entry.name)
+                                                .arg(entry.size)
+                                                .arg(entry.compressedSize));
     }
     const std::int64_t needed = unpackedSize();
+    if (needed > limits.maxUnpackedBytes)
+        return failure(Error::TooLarge, QStringLiteral("%1 bytes to unpack, at most %2")
+                                            .arg(needed)
+                                            .arg(limits.maxUnpackedBytes));
     const std::int64_t available = Storage::freeSpace(folder);
-    if (needed > available)
-        return failure(Error::NoSpace,
-                       QStringLiteral("%1 bytes to unpack, %2 free").arg(needed).arg(available));
+    if (available - needed < limits.freeMargin)
+        return failure(Error::NoSpace, QStringLiteral("%1 bytes to unpack, %2 free, %3 to keep free")
+                                           .arg(needed)
+                                           .arg(available)
+                                           .arg(limits.freeMargin));
     return {};
 }
 
@@ -136,11 +178,13 @@ ZipArchive::Result ZipArchive::extractEntry(int index, const QString& target) {
     return result;
 }
 
-ZipArchive::Result ZipArchive::extractTo(const QString& folder) {
+ZipArchive::Result ZipArchive::extractTo(const QString& folder, const Limits& limits,
+                                         const std::atomic<bool>* cancelled) {
     if (!isOpen()) return failure(Error::Unreadable, _path + ": " + _openError);
     if (!Storage::makeDirs(folder)) return failure(Error::WriteFailed, "cannot create " + folder);
-    if (Result checked = checkEntries(folder); !checked.ok()) return checked;
+    if (Result checked = check(folder, limits); !checked.ok()) return checked;
     for (int i = 0; i < _entries.size(); ++i) {
+        if (cancelled && cancelled->load()) return failure(Error::Cancelled, "cancelled");
         const Entry& entry = _entries.at(i);
         QString name = entry.name;
         name.replace('\\', '/');
@@ -156,12 +200,15 @@ ZipArchive::Result ZipArchive::extractTo(const QString& folder) {
     return {};
 }
 
-ZipArchive::Result ZipArchive::unpack(const QString& zipPath, const QString& folder) {
+ZipArchive::Result ZipArchive::unpack(const QString& zipPath, const QString& folder,
+                                     const UnpackOptions& options) {
     ZipArchive archive(zipPath);
     if (!archive.isOpen()) return failure(Error::Unreadable, zipPath + ": " + archive.openError());
     const QString temporary = folder + QStringLiteral(".unpacking");
     Storage::removeRecursive(temporary);  // left by an interrupted run
-    Result result = archive.extractTo(temporary);
+    Result result = archive.extractTo(temporary, options.limits, options.cancelled);
+    if (QString why; result.ok() && options.accept && !options.accept(temporary, why))
+        result = failure(Error::Refused, why);
     if (result.ok()) {
         // The folder counts as complete only once it is in place under its own name.
         if (Storage::exists(folder) && !Storage::removeRecursive(folder))

@@ -68,6 +68,12 @@ void Timer::startFrames(std::function<void(std::int64_t)> fn) {
     _generation = Clock::generation();
 }
 
+void Timer::startAnimation(std::int64_t ms, std::function<void()> fn) {
+    stop();
+    _generation = Clock::generation();
+    _id = Clock::instance().setAnimationInterval(ms, std::move(fn));
+}
+
 void Timer::stop() {
     if (_id != 0 && _generation == Clock::generation()) Clock::instance().cancel(_id);
     _id = 0;

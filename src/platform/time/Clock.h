@@ -26,6 +26,13 @@ public:
     virtual TimerId setInterval(std::int64_t ms, std::function<void()> fn) = 0;
     // Called every frame with the milliseconds since the previous tick of this listener.
     virtual TimerId onFrame(std::function<void(std::int64_t elapsedMs)> fn) = 0;
+    // An interval of the display engine (an animation's steps): held with the frame ticks.
+    virtual TimerId setAnimationInterval(std::int64_t ms, std::function<void()> fn) = 0;
+    // While the display engine is stopped (the app in the background) frame ticks and animation
+    // intervals hold where they are, and go on from there when it starts again: the time between
+    // counts for none of them. Other timers run on.
+    virtual void holdEngine(bool held) = 0;
+    virtual bool isEngineHeld() const = 0;
     // Cancelling an unknown or finished id does nothing; a timer may cancel itself while firing.
     virtual void cancel(TimerId id) = 0;
     virtual bool isActive(TimerId id) const = 0;
@@ -52,6 +59,7 @@ public:
     void start(std::int64_t ms, std::function<void()> fn);
     void startInterval(std::int64_t ms, std::function<void()> fn);
     void startFrames(std::function<void(std::int64_t elapsedMs)> fn);
+    void startAnimation(std::int64_t ms, std::function<void()> fn);
     void stop();
     bool isActive() const;
 

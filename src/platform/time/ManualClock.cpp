@@ -8,6 +8,7 @@ ManualClock::ManualClock(std::int64_t wallStartMs) : _wallStart(wallStartMs) {}
 
 TimerId ManualClock::add(Entry entry) {
     TimerId id = _next++;
+    if (entry.engine && _engineHeld) hold(entry);
     _timers.emplace(id, std::move(entry));
     return id;
 }
@@ -33,8 +34,40 @@ TimerId ManualClock::onFrame(std::function<void(std::int64_t)> fn) {
     entry.due = _now + kFrameIntervalMs;
     entry.lastFire = _now;
     entry.frame = true;
+    entry.engine = true;
     entry.frameFn = std::move(fn);
     return add(std::move(entry));
+}
+
+TimerId ManualClock::setAnimationInterval(std::int64_t ms, std::function<void()> fn) {
+    Entry entry;
+    entry.interval = std::max<std::int64_t>(ms, 1);
+    entry.due = _now + entry.interval;
+    entry.engine = true;
+    entry.fn = std::move(fn);
+    return add(std::move(entry));
+}
+
+// A held entry keeps its times relative to the moment of the hold.
+void ManualClock::hold(Entry& entry) {
+    entry.held = true;
+    entry.due -= _now;
+    entry.lastFire -= _now;
+}
+
+void ManualClock::holdEngine(bool held) {
+    if (held == _engineHeld) return;
+    _engineHeld = held;
+    for (auto& [id, entry] : _timers) {
+        if (!entry.engine) continue;
+        if (held) {
+            hold(entry);
+        } else {
+            entry.held = false;
+            entry.due += _now;
+            entry.lastFire += _now;
+        }
+    }
 }
 
 void ManualClock::cancel(TimerId id) { _timers.erase(id); }
@@ -48,7 +81,7 @@ void ManualClock::advance(std::int64_t ms) {
         TimerId nextId = 0;
         std::int64_t nextDue = std::numeric_limits<std::int64_t>::max();
         for (const auto& [id, entry] : _timers) {
-            if (entry.due < nextDue) {
+            if (!entry.held && entry.due < nextDue) {
                 nextDue = entry.due;
                 nextId = id;
             }

@@ -8,22 +8,23 @@ namespace platform {
 RealClock::RealClock() { _elapsed.start(); }
 
 RealClock::~RealClock() {
-    for (auto& [id, timer] : _timers) delete timer;
+    for (auto& [id, slot] : _timers) delete slot.timer;
 }
 
-TimerId RealClock::start(std::int64_t ms, bool repeat, std::function<void()> fn) {
+TimerId RealClock::start(std::int64_t ms, bool repeat, std::function<void()> fn, bool engine,
+                         std::shared_ptr<std::int64_t> lastFrame) {
     TimerId id = _next++;
     auto* timer = new QTimer(this);
     timer->setSingleShot(!repeat);
     timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(static_cast<int>(std::max<std::int64_t>(ms, repeat ? 1 : 0)));
-    _timers.emplace(id, timer);
+    _timers.emplace(id, Slot{timer, engine, std::move(lastFrame)});
     QObject::connect(timer, &QTimer::timeout, this, [this, id, repeat, fn = std::move(fn)] {
         auto keep = fn;  // the callback may cancel this timer, which deletes the lambda
         if (!repeat) cancel(id);
         keep();
     });
-    timer->start();
+    if (!(engine && _engineHeld)) timer->start();
     return id;
 }
 
@@ -37,19 +38,43 @@ TimerId RealClock::setInterval(std::int64_t ms, std::function<void()> fn) {
 
 TimerId RealClock::onFrame(std::function<void(std::int64_t)> fn) {
     auto last = std::make_shared<std::int64_t>(nowMs());
-    return start(kFrameIntervalMs, true, [this, last, fn = std::move(fn)] {
-        std::int64_t now = nowMs();
-        std::int64_t elapsed = now - *last;
-        *last = now;
-        fn(elapsed);
-    });
+    return start(
+        kFrameIntervalMs, true,
+        [this, last, fn = std::move(fn)] {
+            std::int64_t now = nowMs();
+            std::int64_t elapsed = now - *last;
+            *last = now;
+            fn(elapsed);
+        },
+        true, last);
+}
+
+TimerId RealClock::setAnimationInterval(std::int64_t ms, std::function<void()> fn) {
+    return start(ms, true, std::move(fn), true);
+}
+
+void RealClock::holdEngine(bool held) {
+    if (held == _engineHeld) return;
+    _engineHeld = held;
+    if (held) _heldAt = nowMs();
+    const std::int64_t away = nowMs() - _heldAt;
+    for (auto& [id, slot] : _timers) {
+        if (!slot.engine) continue;
+        if (held) {
+            slot.timer->stop();
+        } else {
+            // The time away counts for no frame.
+            if (slot.lastFrame) *slot.lastFrame += away;
+            slot.timer->start();
+        }
+    }
 }
 
 void RealClock::cancel(TimerId id) {
     auto it = _timers.find(id);
     if (it == _timers.end()) return;
-    it->second->stop();
-    it->second->deleteLater();
+    it->second.timer->stop();
+    it->second.timer->deleteLater();
     _timers.erase(it);
 }
 

@@ -2,17 +2,18 @@
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QImageReader>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/display/WeakRef.h"
 #include "platform/log/Log.h"
+#include "platform/media/PictureCache.h"
 
 namespace platform {
 
 void ImageLoader::load(const QString& path) {
     _source = path;
+    _pending = PictureCache::instance().request(path);
     int generation = ++_generation;
     WeakRef<ImageLoader> self(this);
     QMetaObject::invokeMethod(
@@ -25,10 +26,12 @@ void ImageLoader::load(const QString& path) {
 
 void ImageLoader::finish(int generation) {
     if (generation != _generation || isDisposed()) return;
-    QImageReader reader(_source);
-    QImage picture = reader.read();
+    // Decoded on a worker since load(); by now it has as a rule finished.
+    const PictureCache::Picture decoded = _pending.get();
+    _pending = {};
+    const QImage& picture = decoded.image;
     if (picture.isNull()) {
-        QString message = reader.errorString();
+        QString message = decoded.error;
         log("ImageLoader: cannot load " + _source + ": " + message);
         if (_onError) {
             auto handler = _onError;  // the handler may release this loader

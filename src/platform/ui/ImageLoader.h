@@ -5,11 +5,13 @@
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Image.h"
+#include "platform/media/PictureCache.h"
 
 namespace platform {
 
-// Shows a picture file, read on a queued call after load() returns; then the complete or the error
-// handler runs (never after the loader is released). A set width or height stretches the picture
+// Shows a picture file, decoded on a worker through the picture cache and shown on a queued call
+// after load() returns; then the complete or the error handler runs (never after the loader is
+// released). A set width or height stretches the picture
 // to it; otherwise the picture keeps its own size.
 class ImageLoader final : public DisplayObject {
 public:
@@ -38,6 +40,7 @@ private:
     void fit();
 
     QString _source;
+    PictureCache::Pending _pending;
     Image* _image = nullptr;
     double _width = 0;
     double _height = 0;

@@ -39,6 +39,19 @@ inline int changedRows(const SqlStatement& statement) {
     return result.ok ? result.rowsAffected : -1;
 }
 
+// A log record's change as practice writes it: when the device's clock is behind the server's
+// stamp, the new createTime would not pass syncTime and the change would never count as unsent.
+// The stamp then moves just below the change, so createTime keeps the device's time. A record that
+// sets syncTime itself is written as it is.
+template <class LogRecord>
+SqlStatement practised(SqlStatement update, const LogRecord& log) {
+    if (DataManager::isUnset(log.createTime) || !DataManager::isUnset(log.syncTime)) return update;
+    update.text += QStringLiteral(", syncTime = CASE WHEN syncTime >= ? THEN ? - 1 ELSE syncTime END");
+    const QVariant time = QVariant::fromValue<qlonglong>(log.createTime);
+    update.values << time << time;
+    return update;
+}
+
 // Appends a condition with its values to a built UPDATE.
 inline SqlStatement where(SqlStatement statement, const QString& condition, const QVariantList& values) {
     statement.text += " WHERE " + condition;

@@ -8,12 +8,12 @@
 namespace app {
 
 namespace {
-int wordScoreOf(const QString& text) {
+// A word score as given, decimals kept, within 0 to 10 ("nan" and other non-numbers are 0).
+double wordScoreOf(const QString& text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    // Clamped before the cast: "nan" and numbers beyond int have no int value.
     if (!ok || !(value > 0)) return 0;
-    return static_cast<int>(std::min(value, 10.0));
+    return std::min(value, 10.0);
 }
 
 QString rootName(const QString& text) {
@@ -23,7 +23,7 @@ QString rootName(const QString& text) {
 }
 
 // The "number" children of "arguments" and the word scores of its "array"; false on a broken text.
-bool readScores(const QString& text, QStringList& numbers, QList<int>& wordScores) {
+bool readScores(const QString& text, QStringList& numbers, QList<double>& wordScores) {
     QXmlStreamReader xml(text);
     if (!xml.readNextStartElement()) return false;
     while (xml.readNextStartElement()) {
@@ -41,7 +41,7 @@ bool readScores(const QString& text, QStringList& numbers, QList<int>& wordScore
                         continue;
                     }
                     // A property without its number counts as a word scored 0.
-                    int score = 0;
+                    double score = 0;
                     while (xml.readNextStartElement()) {
                         if (xml.name() == QLatin1String("number"))
                             score = wordScoreOf(xml.readElementText(QXmlStreamReader::IncludeChildElements));
@@ -126,21 +126,24 @@ SpeechResult SpeechText::read(const std::optional<QString>& text) {
         return result;
     }
     QStringList numbers;
-    QList<int> wordScores;
+    QList<double> wordScores;
     if (!readScores(*text, numbers, wordScores)) {
         debug(QStringLiteral("speech result unreadable: %1").arg(result.name));
         return result;
     }
     result.status = SpeechResult::Status::Done;
-    result.wordScores = wordScores;
+    // Colours take the whole part of a word's score.
+    for (double score : wordScores) result.wordScores.append(static_cast<int>(score));
     if (result.multipleChoice && numbers.size() >= 2) {
         bool ok = false;
         const double index = numbers[1].toDouble(&ok);
         result.alternative = ok && index > -1 && index < 1e9 ? static_cast<int>(index) : -1;
     }
-    int sum = 0;
-    for (int score : wordScores) sum += score;
-    result.score = wordScores.isEmpty() ? 0 : std::clamp(sum * 10 / int(wordScores.size()), 0, 100);
+    // The mean of the scores as given, times 10, and only then cut to a whole number.
+    double sum = 0;
+    for (double score : wordScores) sum += score;
+    const double mean = wordScores.isEmpty() ? 0 : sum * 10 / static_cast<double>(wordScores.size());
+    result.score = std::clamp(static_cast<int>(mean + 1e-9), 0, 100);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "view/account/WebPage.h"
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/native/WebView.h"
 
@@ -18,7 +19,15 @@ QRect WebPage::viewPort() {
     return {0, 117, UiManager::enabledWidth, UiManager::enabledHeight};
 }
 
-void WebPage::open(platform::Stage* stage, const QString& url) {
+void WebPage::open(platform::Stage* stage, const QString& url, platform::DisplayObject* page) {
+    if (url.isEmpty()) {
+        auto notice = UiManager::getTextField(UNSET, 40, UiManager::HEAD_HEIGHT + 60, UiManager::WIDTH - 80, 0,
+                                              UiManager::WHITE, UiManager::FONT_SIZE_NORMAL, false, false, false,
+                                              QStringLiteral("center"));
+        notice->setName(QStringLiteral("webPage_unset"));
+        page->addChild(std::move(notice));
+        return;
+    }
     _view = platform::WebView::create(stage);
     if (!_view) return;
     _view->setViewPort(viewPort());

@@ -24,7 +24,10 @@ public:
     // In device pixels: from 117 down (130 on iOS 7 and 8), the usable width and height.
     static QRect viewPort();
 
-    void open(platform::Stage* stage, const QString& url);
+    // Opens the view on the address; without an address it adds the notice UNSET to `page`.
+    void open(platform::Stage* stage, const QString& url, platform::DisplayObject* page);
+
+    static inline const QString UNSET = QStringLiteral("页面地址未设置，暂时无法打开。");
     void close();
     platform::WebView* view() const { return _view.get(); }
 

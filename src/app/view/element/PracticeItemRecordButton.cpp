@@ -64,7 +64,7 @@ void PracticeItemRecordButton::showPingfen() {
     _pingfen->setVisible(true);
     _tick = 0;
     placeDots(-1);
-    _dotTimer.startInterval(DOT_INTERVAL_MS, [this] { placeDots(_tick++); });
+    _dotTimer.startAnimation(DOT_INTERVAL_MS, [this] { placeDots(_tick++); });
 }
 
 // At tick i dot k stands 2 x BOUNCE[(i + k) mod 4] below the line; before the first tick all on it.

@@ -38,6 +38,10 @@ void PracticeItemScore::show(int score) {
         _green->setVisible(band == QLatin1String("green"));
     }
     _text->setText(QString::number(score));
+    // Three digits would touch the disc's edge at the badge's size.
+    platform::TextFormat format = _text->format();
+    format.size = score >= 100 ? UiManager::FONT_SIZE_SMALL : UiManager::FONT_SIZE_BIG;
+    _text->setFormat(format);
     _text->setY((_green->height() - _text->height()) / 2);
 }
 

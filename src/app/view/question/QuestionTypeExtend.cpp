@@ -71,6 +71,8 @@ private:
 
 // The control whose recording the engine is making or scoring: one at a time.
 platform::WeakRef<QuestionTypeExtend> g_recorder;
+// The control whose sound the shared completion timer ends.
+platform::WeakRef<QuestionTypeExtend> g_soundOwner;
 
 bool writtenTest() {
     return !QuestionManager::list.isEmpty() && QuestionManager::list.first()->questionTypeId < 2000;
@@ -321,6 +323,8 @@ void QuestionTypeExtend::disableRecord() {
 void QuestionTypeExtend::startRecording(bool showAnswer) {
     if (QuestionTypeExtend* earlier = g_recorder.get(); earlier && earlier != this) earlier->abandonRecording();
     g_recorder = platform::WeakRef<QuestionTypeExtend>(this);
+    // A new recording is no interrupted one: its silence deserves the microphone help.
+    UiManager::allowShowMicroPhoneTip = true;
     StateManager::isPracticeEnabled = false;
     QuestionManager::currentSoundPosition = 0;
     if (_recordBtn) _recordBtn->setTouchable(false);
@@ -422,6 +426,27 @@ void QuestionTypeExtend::loadImage(const QString& url, int, double x, double y, 
 
 void QuestionTypeExtend::loadPicture(const QString& url, platform::DisplayObject* container,
                                      std::function<void(platform::ImageLoader&)> onLoaded) {
+    // A page far from the shown one holds no pictures yet: a long test would hold them all.
+    const int shown = QuestionScreen::visiblePageIndex();
+    if (!_questionGroupList.isEmpty() && shown >= 0 &&
+        std::abs(_currentQuestionIndex - shown) > QuestionScreen::PICTURE_REACH) {
+        _deferredPictures.push_back(
+            {url, platform::WeakRef<platform::DisplayObject>(container), std::move(onLoaded)});
+        return;
+    }
+    startPicture(url, container, std::move(onLoaded));
+}
+
+void QuestionTypeExtend::loadDeferredPictures() {
+    auto deferred = std::move(_deferredPictures);
+    _deferredPictures.clear();
+    for (DeferredPicture& picture : deferred)
+        if (platform::DisplayObject* container = picture.container.get())
+            startPicture(picture.url, container, std::move(picture.onLoaded));
+}
+
+void QuestionTypeExtend::startPicture(const QString& url, platform::DisplayObject* container,
+                                      std::function<void(platform::ImageLoader&)> onLoaded) {
     ++QuestionManager::totalImageCount;
     const std::optional<QString> path = QuestionData::getContentPath(StateManager::unitId, url);
     if (!container || !path) {
@@ -514,12 +539,34 @@ void QuestionTypeExtend::listenUserTouch(platform::DisplayObject* control) {
 // The player's one completion timer.
 
 void QuestionTypeExtend::armSoundTimeout(double ms, void (QuestionTypeExtend::*handler)()) {
+    // One sound plays at a time: an earlier timer would end the new sound's lock early.
+    QuestionScreen::clearSoundTimeout();
+    if (QuestionTypeExtend* earlier = g_soundOwner.get(); earlier && earlier != this) earlier->onSoundReplaced();
+    g_soundOwner = platform::WeakRef<QuestionTypeExtend>(this);
     platform::WeakRef<QuestionTypeExtend> self(this);
     const auto delay = static_cast<std::int64_t>(std::max(0.0, std::ceil(ms)));
     _armedTimeout = platform::Clock::instance().setTimeout(delay, [self, handler] {
         if (QuestionTypeExtend* owner = self.get(); owner && !owner->isDisposed()) (owner->*handler)();
     });
     QuestionScreen::timeoutId = _armedTimeout;
+}
+
+void QuestionTypeExtend::onSoundReplaced() {
+    stopSound();
+    if (_originalStatus != ORIGINAL_STOPED) {
+        _originalStatus = ORIGINAL_STOPED;
+        if (_originalBtn) {
+            _originalBtn->showPlay();
+            _originalBtn->showProAnimation(false, false);
+        }
+    }
+    if (_userStatus != USER_STOPED) {
+        _userStatus = USER_STOPED;
+        if (_userBtn) {
+            _userBtn->showPlay();
+            _userBtn->showProAnimation(false, false);
+        }
+    }
 }
 
 void QuestionTypeExtend::cancelSoundTimeout() {
@@ -576,6 +623,7 @@ void QuestionTypeExtend::dispose() {
     _recording.stop();
     _bus.clear();
     _imageTouches.clear();
+    _deferredPictures.clear();
     _container = nullptr;
     _parentContainer = nullptr;
     _bg = nullptr;

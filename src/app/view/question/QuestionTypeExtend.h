@@ -6,8 +6,10 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "platform/display/Sprite.h"
+#include "platform/display/WeakRef.h"
 #include "platform/time/Clock.h"
 
 #include "events/Messager.h"
@@ -104,6 +106,9 @@ public:
     void removeAllEvents();
     // In review mode, checkAnswer.
     void showLastFinishDetail();
+
+    // Starts the picture loads that waited for this page to come within reach of the shown page.
+    void loadDeferredPictures();
 
     // Loads a picture of the unit folder (a path relative to it) into container (default _container)
     // at x, y; width and height -1 keep the aspect from the other, both -1 the picture's own size.
@@ -220,14 +225,25 @@ private:
     void onOriginalPlayComplete();
     void onUserPlayComplete();
     void armSoundTimeout(double ms, void (QuestionTypeExtend::*handler)());
+    // Another control's sound has taken the engine's playback: this one shows itself stopped.
+    void onSoundReplaced();
     void cancelSoundTimeout();
     void onQuestionScreenDeactivate();
     void onQuestionScreenActivate();
     void listenTouch(platform::DisplayObject* control,
                      void (QuestionTypeExtend::*handler)(platform::TouchEvent&));
 
+    struct DeferredPicture {
+        QString url;
+        platform::WeakRef<platform::DisplayObject> container;
+        std::function<void(platform::ImageLoader&)> onLoaded;
+    };
+    void startPicture(const QString& url, platform::DisplayObject* container,
+                      std::function<void(platform::ImageLoader&)> onLoaded);
+
     BusListeners _bus;
     QHash<const platform::DisplayObject*, platform::ListenerId> _imageTouches;
+    std::vector<DeferredPicture> _deferredPictures;
     platform::TimerId _armedTimeout = 0;
     bool _recordDisabled = false;
 };

@@ -10,7 +10,7 @@
 namespace app {
 
 namespace {
-constexpr double kTextMargin = 10;
+constexpr double kTextMargin = 20;  // the lists' own margin, as the settings rows keep
 
 // A filled band: a horizontal line across the cell whose thickness is the height to fill.
 platform::Quad* band(platform::DisplayObject& parent, double width, double thickness, double top,

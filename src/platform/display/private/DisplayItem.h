@@ -11,16 +11,19 @@ class DisplayItem final : public QGraphicsItem {
 public:
     explicit DisplayItem(DisplayObject& owner);
 
-    QRectF boundingRect() const override { return _rect; }
+    QRectF boundingRect() const override;
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-    // Re-reads the owner's content rect and clip and schedules a repaint.
+    // Marks the owner's content rect and clip for reading again and schedules a repaint.
     void refresh();
 
 private:
+    QRectF alignedClip() const;
+
     DisplayObject& _owner;
-    QRectF _rect;
+    mutable QRectF _rect;
+    mutable bool _stale = true;
 };
 
 }  // namespace platform

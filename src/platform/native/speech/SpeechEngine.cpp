@@ -1,6 +1,7 @@
 #include "platform/native/speech/SpeechEngine.h"
 
 #include "platform/log/Log.h"
+#include "platform/native/speech/desktop/PocketSphinxEngine.h"
 #include "platform/native/speech/desktop/SimulatedSpeechEngine.h"
 #include "platform/storage/Storage.h"
 
@@ -16,6 +17,15 @@ Slot& slot() {
     static Slot s;
     return s;
 }
+
+std::unique_ptr<SpeechEngine> desktopEngine() {
+    const SpeechModel model = SpeechModel::installed();
+    if (model.isPresent()) return std::make_unique<PocketSphinxEngine>();
+    log(QStringLiteral("speech: no PocketSphinx model in %1; the simulated engine scores loudness, not "
+                       "pronunciation")
+            .arg(model.acousticModel));
+    return std::make_unique<SimulatedSpeechEngine>();
+}
 }  // namespace
 
 SpeechEngine* SpeechEngine::createContext(const QString& extensionId) {
@@ -25,7 +35,7 @@ SpeechEngine* SpeechEngine::createContext(const QString& extensionId) {
     }
     Slot& s = slot();
     if (!s.chosen) {
-        s.engine = std::make_unique<SimulatedSpeechEngine>();
+        s.engine = desktopEngine();
         s.chosen = true;
     }
     return s.engine.get();

@@ -10,6 +10,7 @@
 #include "view/question/Enum/EnumOptionButtonType.h"
 #include "view/question/QuestionBg.h"
 #include "view/question/questiontype/element/OptionButtonItem.h"
+#include "view/question/questiontype/element/OptionChoice.h"
 
 namespace app {
 
@@ -79,15 +80,8 @@ void QuestionType1001::onImageTouchHandler(platform::TouchEvent& event) {
 }
 
 void QuestionType1001::checkAnswer() {
-    for (int i = 0; i < _data->distracters.size(); ++i) {
-        const QString l = letter(i);
-        if (OptionButtonItem* each = badge(l))
-            each->showOptionButton(l == _data->answer ? EnumOptionButtonType::CORRECT
-                                                      : EnumOptionButtonType::UNSELECTED);
-    }
-    if (_data->userAnswer != _data->answer)
-        if (OptionButtonItem* wrong = badge(_data->userAnswer))
-            wrong->showOptionButton(EnumOptionButtonType::WRONG);
+    OptionChoice::markAnswer([this](const QString& letter) { return badge(letter); },
+                             static_cast<int>(_data->distracters.size()), _data->answer, _data->userAnswer);
     removeAllEvents();
 }
 

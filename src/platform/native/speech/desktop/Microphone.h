@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/media/PcmAudio.h"
+#include "platform/native/speech/desktop/SpeechInput.h"
 
 class QAudioSource;
 class QIODevice;
@@ -12,7 +13,7 @@ class QIODevice;
 namespace platform {
 
 // The default microphone, read as 16-bit mono samples at 16 kHz through QAudioSource.
-class Microphone final : public QObject {
+class Microphone final : public QObject, public SpeechInput {
 public:
     static constexpr int kSampleRate = 16000;
 
@@ -23,9 +24,8 @@ public:
 
     static bool exists();
     // False when there is no microphone or it does not start; nothing is recorded then.
-    bool start();
-    // Ends the recording and hands over what was heard.
-    PcmAudio stop();
+    bool start() override;
+    PcmAudio stop() override;
     bool isRecording() const { return _source != nullptr; }
 
 private:

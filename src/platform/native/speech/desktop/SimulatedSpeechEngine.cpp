@@ -1,8 +1,5 @@
 #include "platform/native/speech/desktop/SimulatedSpeechEngine.h"
 
-#include <QRegularExpression>
-#include <QXmlStreamReader>
-
 #include "platform/log/Log.h"
 #include "platform/media/WavFile.h"
 #include "platform/native/speech/desktop/RecordingMeasure.h"
@@ -10,41 +7,15 @@
 
 namespace platform {
 
-namespace {
-QString scoresXml(const QList<int>& scores) {
-    QString xml = QStringLiteral("<array>");
-    for (qsizetype i = 0; i < scores.size(); ++i)
-        xml += QStringLiteral("<property id=\"%1\"><number>%2</number></property>").arg(i).arg(scores[i]);
-    return xml + QStringLiteral("</array>");
-}
-}  // namespace
-
 QString SimulatedSpeechEngine::init() {
-    return QStringLiteral("SpeechEngineReady");
-}
-
-SimulatedSpeechEngine::Request SimulatedSpeechEngine::parseRequest(const QString& text) {
-    Request request;
-    QXmlStreamReader xml(text);
-    if (!xml.readNextStartElement() || xml.name() != QLatin1String("invoke")) return request;
-    const auto name = xml.attributes().value(QLatin1String("name"));
-    request.multipleChoice = name == QLatin1String("SpMultipleChoice");
-    if (!request.multipleChoice && name != QLatin1String("SpAnalyzeOneSentence")) return request;
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("string"))
-            request.alternatives.append(xml.readElementText().split(blanks, Qt::SkipEmptyParts));
-    }
-    request.valid = !xml.hasError() && !request.alternatives.isEmpty();
-    return request;
+    return kReady;
 }
 
 void SimulatedSpeechEngine::startRecord(const QString& request) {
     _scoring.stop();
     _microphone.stop();
     _request = request;
-    _parsed = parseRequest(request);
+    _parsed = SpeechRequest::parse(request);
     if (!_parsed.valid) log(QStringLiteral("speech: request not understood"));
     _result.clear();
     _phase = Phase::Recording;
@@ -101,40 +72,11 @@ QString SimulatedSpeechEngine::finalText(const PcmAudio& recording) const {
     const QList<int> scores = _script.outcome == Outcome::ChosenScores
                                   ? _script.wordScores
                                   : RecordingMeasure::wordScores(recording, words);
-
-    if (!_parsed.multipleChoice)
-        return QStringLiteral(
-                   "<invoke name=\"SpAnalyzeOneSentenceDone\" "
-                   "returntype=\"xml\"><arguments><number>10</number>%1"
-                   "</arguments></invoke>")
-            .arg(scoresXml(scores));
-    return QStringLiteral(
-               "<invoke name=\"SpMultiChoiceDone\" returntype=\"xml\"><arguments><number>10</number>"
-               "<number>%1</number>%2</arguments></invoke>")
-        .arg(chosen)
-        .arg(scoresXml(scores));
+    return _parsed.doneText(chosen, QList<double>(scores.begin(), scores.end()));
 }
 
 QString SimulatedSpeechEngine::getResult() {
     return _result;
-}
-
-void SimulatedSpeechEngine::playAudio(const QString& path) {
-    if (!_player.play(path)) log(QStringLiteral("speech: cannot play %1").arg(path));
-}
-
-void SimulatedSpeechEngine::stopPlayAudio() {
-    _player.stop();
-}
-void SimulatedSpeechEngine::pauseAudio() {
-    _player.pause();
-}
-void SimulatedSpeechEngine::resumeAudio() {
-    _player.resume();
-}
-
-std::int64_t SimulatedSpeechEngine::playbackPositionMs() const {
-    return _player.positionMs();
 }
 
 }  // namespace platform

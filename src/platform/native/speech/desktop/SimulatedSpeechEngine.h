@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "platform/media/AudioPlayer.h"
-#include "platform/native/speech/SpeechEngine.h"
+#include "platform/native/speech/desktop/DesktopSpeechEngine.h"
 #include "platform/native/speech/desktop/Microphone.h"
+#include "platform/native/speech/desktop/SpeechRequest.h"
 #include "platform/time/Clock.h"
 
 namespace platform {
@@ -16,7 +16,7 @@ namespace platform {
 // makes a short recording of its own), writes the temporary WAV when the recording ends, reports
 // "AudioRecordEnd" while it "scores" and then gives a result text in the engine's format. The
 // scores come from RecordingMeasure unless a test scripts them.
-class SimulatedSpeechEngine final : public SpeechEngine {
+class SimulatedSpeechEngine final : public DesktopSpeechEngine {
 public:
     enum class Outcome {
         Measured,            // scores from the recording's loudness and length
@@ -55,9 +55,6 @@ public:
         }
     };
 
-    static inline const QString kRecordEnd = QStringLiteral("AudioRecordEnd");
-    static inline const QString kAudioFailure = QStringLiteral("AudioFailure");
-
     SimulatedSpeechEngine() = default;
     explicit SimulatedSpeechEngine(Script script) : _script(std::move(script)) {}
     SimulatedSpeechEngine(const SimulatedSpeechEngine&) = delete;
@@ -67,37 +64,23 @@ public:
     const Script& script() const { return _script; }
     QString lastRequest() const { return _request; }
     bool isRecording() const { return _phase == Phase::Recording; }
-    AudioPlayer& player() { return _player; }
 
     QString init() override;
     void startRecord(const QString& request) override;
     void endRecord() override;
     QString getResult() override;
-    void playAudio(const QString& path) override;
-    void stopPlayAudio() override;
-    void pauseAudio() override;
-    void resumeAudio() override;
-    std::int64_t playbackPositionMs() const override;
 
 private:
     enum class Phase { Idle, Recording, Scoring, Done };
-    struct Request {
-        bool valid = false;
-        bool multipleChoice = false;
-        QList<QStringList> alternatives;  // the words of each
-    };
-
-    static Request parseRequest(const QString& text);
     QString finalText(const PcmAudio& recording) const;
 
     Script _script;
     Phase _phase = Phase::Idle;
     QString _request;
-    Request _parsed;
+    SpeechRequest _parsed;
     Microphone _microphone;
     QString _result;
     Timer _scoring;
-    AudioPlayer _player;
 };
 
 }  // namespace platform

@@ -64,9 +64,12 @@ public:
     }
 
     // After scoring: the first `count` options' buttons (find(letter), skipped when absent) show the
-    // key green and the rest plain; a saved answer other than the key shows red.
+    // key green and the rest plain; a saved answer other than the key shows red. Key and answer are
+    // trimmed, as the scoring reads them.
     template <class Find>
-    static void markAnswer(Find find, int count, const QString& key, const QString& saved) {
+    static void markAnswer(Find find, int count, const QString& untrimmedKey, const QString& untrimmedSaved) {
+        const QString key = QuestionManager::trim(untrimmedKey);
+        const QString saved = QuestionManager::trim(untrimmedSaved);
         for (int i = 0; i < count; ++i) {
             const QString letter = QuestionManager::NumtoLetter(i + 1);
             if (auto* each = find(letter))

@@ -20,10 +20,15 @@ ScoreItem::ScoreItem(int state, const QString& text, int questionIndex) : _text(
                                TextureManager::SCORE_BG_ORANGE};
     for (int i = 0; i < 3; ++i) _faces[i] = addChild(TextureManager::getImage(regions[i]));
     const double width = _faces[0]->width();
+    // Three digits ("100") would touch the disc's edge at the tiles' size: they go smaller, centred.
+    const bool wide = _text.size() > 2;
     _textField = addChild(UiManager::getTextField(
-        QStringLiteral("<span class='alignCenter'><span class='fontSizeBig'><span class='white'>") +
-            _text.toHtmlEscaped() + QStringLiteral("</span></span></span>"),
+        QStringLiteral("<span class='alignCenter'><span class='") +
+            (wide ? QStringLiteral("fontSizeSmall") : QStringLiteral("fontSizeBig")) +
+            QStringLiteral("'><span class='white'>") + _text.toHtmlEscaped() +
+            QStringLiteral("</span></span></span>"),
         0, 9, width, 0, {}, {}, false, true, true));
+    if (wide) _textField->setY((_faces[0]->height() - _textField->textHeight()) / 2);
     _textField->setTouchable(false);
     setStatus(state);
 }

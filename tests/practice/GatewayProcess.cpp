@@ -1,0 +1,2 @@
+// The net tests' gateway helper, built into this program too.
+#include "net/GatewayProcess.cpp"
