@@ -154,11 +154,13 @@ TEST_F(WebPageTest, OverTheSimulatorWindowTheViewIsPlacedAtTheWindowsScale) {
     EXPECT_EQ(shot.size(), QSize(720, 1280));
     EXPECT_EQ(shot.pixelColor(360, 140), QColor(Qt::white));  // the page, not the empty black stage
     EXPECT_EQ(shot.pixelColor(360, 60), QColor(Qt::black));
-    // The back key still reaches the simulator while the page has the focus.
+    // The back key still reaches the simulator while the page has the focus: the page leaves it
+    // unhandled, and it goes on to the window.
     QList<int> keys;
     window.setKeyHandler([&](int key) { keys << key; });
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(widget->focusProxy() ? widget->focusProxy() : widget, &escape);
+    pumpUntil([&] { return !keys.isEmpty(); });
     EXPECT_EQ(keys, QList<int>{Qt::Key_Escape});
     view.reset();
     EXPECT_TRUE(window.viewport()->findChildren<QWidget*>("webView").isEmpty());

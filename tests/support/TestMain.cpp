@@ -2,6 +2,22 @@
 
 #include <QApplication>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_ASAN 1
+#endif
+#endif
+
+#if ORVANE_ASAN
+// Qt WebEngine's own Chromium code deletes some objects through a type of another size; the
+// sanitizer would end every web view test there. ASAN_OPTIONS still adds to this.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 // Every test program runs inside one headless Qt application on the offscreen platform.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

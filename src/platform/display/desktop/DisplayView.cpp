@@ -1,6 +1,5 @@
 #include "platform/display/desktop/DisplayView.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,18 +22,6 @@ DisplayView::DisplayView(Stage& stage, QWidget* parent)
     QSize size = stage.deviceSize();
     resize(size);
     showTitle();
-    QCoreApplication::instance()->installEventFilter(this);
-}
-
-bool DisplayView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    if (widget == this || widget == viewport() || !isAncestorOf(widget)) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Escape && key->key() != Qt::Key_Back && key->key() != Qt::Key_F9) return false;
-    keyPressEvent(key);
-    key->accept();  // an ignored key press would go on to the parents, this view among them
-    return true;
 }
 
 void DisplayView::setTitle(const QString& title) {

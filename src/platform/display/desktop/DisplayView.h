@@ -29,8 +29,6 @@ public:
     static constexpr const char* kDevicePortProperty = "devicePort";
 
 protected:
-    // The simulator's keys (back, network switch) work while a native view over the stage has the focus.
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
