@@ -34,3 +34,14 @@ TEST_F(PlayerTest, ThePageCounterStandsOutFromItsBar) {
         harness->advance(1000);
     }
 }
+
+// The letter prompt wraps inside its card, keeping the card's margins.
+TEST_F(PlayerTest, TheLetterPromptWrapsInsideItsCard) {
+    auto& screen = openTest(86, 90);
+    platform::TextField* prompt = screen.page(0)->_displayTxt;
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_GE(prompt->x(), 50);
+    EXPECT_LE(prompt->x() + prompt->textWidth(), 590);
+    EXPECT_GT(prompt->textHeight(), 60);  // the long prompt takes more than one line
+    harness->saveScreenshot("player_letters_prompt");
+}

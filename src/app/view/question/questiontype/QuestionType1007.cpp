@@ -17,7 +17,7 @@ constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 60;
 constexpr int kLabelSize = 48;
 constexpr int kPerRow = 6;
-constexpr double kPromptWrap = 600;
+constexpr double kPromptWrap = 540;  // the card (600 at x 20) less its 30-unit margins
 }  // namespace
 
 QuestionType1007::QuestionType1007(QList<QuestionGroup> sections, int typeIdx, int idx,
