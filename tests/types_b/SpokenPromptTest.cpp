@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Spoken, SpokenCaseTest, ::testing::ValuesIn(kSpoken),
 TEST_F(SpokenPromptTest, TheReferenceAnswerTakesThePromptsPlaceFromTheFirstRecording) {
     openAt(kSpokenTest, 1);
     EXPECT_TRUE(shownText(1).contains("What is this?"));
+    EXPECT_EQ(page(1)._recordBtn->alpha(), 1.0);
     engine->setScript(Script().setOutcome(Outcome::AudioFailure).setMicrophone(false));
     tapObject(page(1)._recordBtn);
     EXPECT_TRUE(shownText(1).contains("A pen/It is a pen"));
@@ -190,6 +191,9 @@ TEST_F(SpokenPromptTest, ReviewTurnsRecordingOffButTheSoundsStillPlay) {
     ASSERT_EQ(screen.currentPage(), 3);
     EXPECT_EQ(tile(3)->text(), "-");
     EXPECT_TRUE(pageAs<app::QuestionType2003>(3).isRecordDisabled());
+    // Its face says so too: faded, where an answering page's button is whole.
+    EXPECT_LT(page(3)._recordBtn->alpha(), 0.5);
+    harness->saveScreenshot("player_review_record_disabled");
     tapObject(page(3)._recordBtn);
     EXPECT_EQ(page(3)._recordStatus, QuestionTypeExtend::RECORD_STOPED);
     EXPECT_FALSE(engine->isRecording());

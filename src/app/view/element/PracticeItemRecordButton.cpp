@@ -83,6 +83,10 @@ void PracticeItemRecordButton::showFinish() {
     _dotTimer.stop();
 }
 
+void PracticeItemRecordButton::showDisabled() {
+    setAlpha(DISABLED_ALPHA);
+}
+
 void PracticeItemRecordButton::dispose() {
     _dotTimer.stop();
     _record = _finish = nullptr;

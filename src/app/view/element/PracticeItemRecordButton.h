@@ -18,6 +18,7 @@ class PicToAnimation;
 class PracticeItemRecordButton final : public platform::Sprite {
 public:
     static constexpr std::int64_t DOT_INTERVAL_MS = 100;
+    static constexpr double DISABLED_ALPHA = 0.35;
 
     PracticeItemRecordButton();
 
@@ -27,6 +28,7 @@ public:
     void showProAnimation(bool value, bool isPause);
     void showPingfen();  // the scoring overlay, its dots started anew
     void showFinish();   // back to idle
+    void showDisabled();  // faded: a review page records nothing
     void dispose() override;
 
 private:

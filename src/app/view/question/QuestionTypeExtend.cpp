@@ -317,7 +317,10 @@ void QuestionTypeExtend::onRecordBtnTouch(platform::TouchEvent& event) {
 
 void QuestionTypeExtend::disableRecord() {
     _recordDisabled = true;
-    if (_recordBtn) _recordBtn->setTouchable(false);
+    if (_recordBtn) {
+        _recordBtn->setTouchable(false);
+        _recordBtn->showDisabled();
+    }
 }
 
 void QuestionTypeExtend::startRecording(bool showAnswer) {
