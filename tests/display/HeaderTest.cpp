@@ -30,3 +30,27 @@ TEST(Header, ItemsSitAtTheSidesCentredAndTheTitleInTheMiddle) {
     header.setTitle("");
     EXPECT_FALSE(header.titleField()->visible());
 }
+
+// A title too long for the room between the items is cut short with an ellipsis, still centred.
+TEST(Header, ALongTitleIsShortenedToTheRoomBetweenTheItems) {
+    Header header;
+    std::vector<std::unique_ptr<DisplayObject>> left;
+    left.push_back(std::make_unique<Quad>(100, 40));
+    header.setLeftItems(std::move(left));
+    TextFormat format;
+    format.size = 36;
+    header.setTitleFormat(format);
+    const QString title = "Unit 12 What would you like to eat for your birthday dinner tonight";
+    header.setTitle(title);
+
+    const TextField& field = *header.titleField();
+    const double left_end = header.leftItems()[0]->x() + header.leftItems()[0]->width();
+    EXPECT_TRUE(field.text().endsWith(QChar(0x2026))) << field.text().toStdString();
+    EXPECT_TRUE(title.startsWith(field.text().chopped(1)));
+    EXPECT_LE(field.textWidth(), 640 - 2 * left_end);
+    EXPECT_GT(field.textWidth(), 640 - 2 * left_end - 60);  // cut no shorter than it must be
+    EXPECT_EQ(header.title(), title);
+
+    header.setTitle("Unit 1");
+    EXPECT_EQ(field.text(), "Unit 1");
+}

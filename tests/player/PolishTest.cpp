@@ -45,3 +45,16 @@ TEST_F(PlayerTest, TheLetterPromptWrapsInsideItsCard) {
     EXPECT_GT(prompt->textHeight(), 60);  // the long prompt takes more than one line
     harness->saveScreenshot("player_letters_prompt");
 }
+
+// A long unit name is shortened with an ellipsis and keeps clear of the back arrow's area.
+TEST_F(PlayerTest, ALongUnitNameIsShortenedClearOfTheBackArea) {
+    app::StateManager::unitName = QStringLiteral("Unit 12 What would you like to eat for your birthday dinner");
+    auto& screen = openTest(80, 90);
+    auto* header = static_cast<platform::Header*>(screen.childByName("screen_header"));
+    ASSERT_NE(header, nullptr);
+    const platform::TextField& title = *header->titleField();
+    const platform::DisplayObject& backArea = *header->leftItems().back();
+    EXPECT_TRUE(title.text().endsWith(QChar(0x2026))) << title.text().toStdString();
+    EXPECT_GE((640 - title.textWidth()) / 2, backArea.x() + backArea.width());
+    harness->saveScreenshot("player_long_unit_name");
+}

@@ -19,7 +19,6 @@ void Header::setBackground(std::unique_ptr<DisplayObject> background) {
 
 void Header::setTitle(const QString& title) {
     _title = title;
-    _titleField->setText(title);
     layout();
 }
 
@@ -71,9 +70,6 @@ void Header::setHeight(double height) {
 
 void Header::layout() {
     if (_background) _background->setSize(_width, _height);
-    _titleField->setVisible(!_title.isEmpty());
-    _titleField->setWidth(_width);
-    _titleField->setPosition(0, (_height - _titleField->textHeight()) / 2);
     double x = _leftPadding;
     for (DisplayObject* item : _left) {
         QRectF b = item->getBounds(item);
@@ -81,6 +77,7 @@ void Header::layout() {
                           (_height - item->height()) / 2 - b.top() * item->scaleY());
         x += item->width() + _gap;
     }
+    const double leftEnd = _left.empty() ? 0 : x;
     x = _width - _rightPadding;
     for (auto it = _right.rbegin(); it != _right.rend(); ++it) {
         DisplayObject* item = *it;
@@ -90,7 +87,24 @@ void Header::layout() {
                           (_height - item->height()) / 2 - b.top() * item->scaleY());
         x -= _gap;
     }
+    layoutTitle(leftEnd, _right.empty() ? _width : x + _gap);
     contentChanged();
+}
+
+// The title stays centred on the bar; one too long for the room between the items is cut short with
+// an ellipsis rather than run under them.
+void Header::layoutTitle(double leftEnd, double rightStart) {
+    _titleField->setVisible(!_title.isEmpty());
+    _titleField->setText(_title);
+    _titleField->setWidth(_width);
+    const double room = _width - 2 * std::max(leftEnd, _width - rightStart);
+    if (room > 0 && _titleField->textWidth() > room) {
+        const QString ellipsis = QStringLiteral("\u2026");
+        qsizetype keep = _title.size();
+        while (keep > 0 && _titleField->textWidth() > room)
+            _titleField->setText(_title.left(--keep).trimmed() + ellipsis);
+    }
+    _titleField->setPosition(0, (_height - _titleField->textHeight()) / 2);
 }
 
 }  // namespace platform

@@ -48,6 +48,8 @@ private:
     void replaceItems(std::vector<DisplayObject*>& slot, std::vector<std::unique_ptr<DisplayObject>> items);
 
     DisplayObject* _background = nullptr;
+    void layoutTitle(double leftEnd, double rightStart);
+
     TextField* _titleField = nullptr;
     QString _title;
     std::vector<DisplayObject*> _left;
