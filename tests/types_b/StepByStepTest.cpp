@@ -81,7 +81,14 @@ TEST_F(TypesBTest, AChosenLeftPictureShowsItsFrameUntilMatched) {
     EXPECT_EQ(page._currentClickImageId, 1);
     EXPECT_TRUE(page.selectionFrame(1)->visible());
     EXPECT_FALSE(page.selectionFrame(0)->visible());
-    EXPECT_EQ(page.selectionFrame(1)->bounds(), QRectF(38, 238, 214, 214));
+    EXPECT_EQ(page.selectionFrame(1)->bounds(), QRectF(32, 232, 226, 226));
+    // A ring of the app's blue shows well clear of the picture's edge, not a hairline.
+    const QImage shot = harness->screenshot();
+    const double scale = shot.width() / 640.0;
+    const QPointF ring = page.selectionFrame(1)->localToGlobal(QPointF(3, 113));
+    EXPECT_EQ(shot.pixelColor(QPoint(int(ring.x() * scale), int(ring.y() * scale))).rgb() & 0xFFFFFF,
+              app::UiManager::DARKBLUE & 0xFFFFFF);
+    harness->saveScreenshot("player_matching_selected");
     tapNamed(right("A"));
     EXPECT_FALSE(page.selectionFrame(1)->visible());
     EXPECT_EQ(page._currentClickImageId, -1);

@@ -20,7 +20,9 @@ constexpr double kLeftX = 40;
 constexpr double kRightX = 390;
 constexpr double kLineStartX = kLeftX + kPictureSide;
 constexpr double kLineMiddle = kPictureSide / 2;
-constexpr double kFrameSide = 214;
+// The chosen picture's frame: a ring this wide about it, plain to see at arm's length.
+constexpr int kFrameBorder = 8;
+constexpr double kFrameSide = kPictureSide + 2 * kFrameBorder;
 constexpr double kLineThickness = 5;
 // The reference block lies this far below the last pair, and its pairs this far below its top.
 constexpr double kAnswerGap = 60;
@@ -52,10 +54,11 @@ void QuestionType1009::onFirstAddedToStage() {
         AnswerArray.append(QString());
         const double top = i * kPairStep + kTop;
         // Beneath the picture, so only its border shows about the picture's edges.
-        auto* frame = _container->addChild(
-            new OptionSquareButtonItem(kFrameSide, kFrameSide, EnumOptionButtonType::UNSELECTED, QString()));
+        auto* frame = new OptionSquareButtonItem(kFrameSide, kFrameSide, EnumOptionButtonType::UNSELECTED, QString());
+        frame->_borderWidth = kFrameBorder;
+        _container->addChild(frame);
         frame->setName(IMAGEBORDER_PRE + id + '_' + QString::number(i));
-        frame->setPosition(kLeftX - 2, top - 2);
+        frame->setPosition(kLeftX - kFrameBorder, top - kFrameBorder);
         frame->setVisible(false);
         loadImage(lefts.at(i), i, kLeftX, top, kPictureSide, kPictureSide,
                   LEFT_OPTIONIMAGE_PRE + id + '_' + QString::number(i), true);
