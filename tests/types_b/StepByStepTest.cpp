@@ -85,7 +85,8 @@ TEST_F(TypesBTest, AChosenLeftPictureShowsItsFrameUntilMatched) {
     // A ring of the app's blue shows well clear of the picture's edge, not a hairline.
     const QImage shot = harness->screenshot();
     const double scale = shot.width() / 640.0;
-    const QPointF ring = page.selectionFrame(1)->localToGlobal(QPointF(3, 113));
+    const QRectF frame = page.selectionFrame(1)->getBounds(player());
+    const QPointF ring(frame.left() + 3, frame.center().y());
     EXPECT_EQ(shot.pixelColor(QPoint(int(ring.x() * scale), int(ring.y() * scale))).rgb() & 0xFFFFFF,
               app::UiManager::DARKBLUE & 0xFFFFFF);
     harness->saveScreenshot("player_matching_selected");
