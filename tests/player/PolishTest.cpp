@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "PlayerFixture.h"
+#include "view/question/OralSwitchBarButtonItem.h"
 
 namespace {
 double luminance(QColor colour) {
@@ -57,4 +58,27 @@ TEST_F(PlayerTest, ALongUnitNameIsShortenedClearOfTheBackArea) {
     EXPECT_TRUE(title.text().endsWith(QChar(0x2026))) << title.text().toStdString();
     EXPECT_GE((640 - title.textWidth()) / 2, backArea.x() + backArea.width());
     harness->saveScreenshot("player_long_unit_name");
+}
+
+// The senior language buttons' labels read on their faces, chosen or not.
+TEST_F(PlayerTest, TheLanguageButtonsLabelsStandOutFromTheirFaces) {
+    app::UiManager::setEdition(app::Edition::Senior);
+    auto& screen = openTest(82, 90);
+    auto& bar = *screen.oralSwitchControlBar;
+    ASSERT_TRUE(bar.button1->isAvailable());
+    ASSERT_FALSE(bar.button2->isAvailable());
+    const QImage shot = harness->screenshot();
+    const double scale = shot.width() / 640.0;
+    for (app::OralSwitchBarButtonItem* button : {bar.button1, bar.button2}) {
+        platform::TextField* label = nullptr;
+        for (int i = 0; i < button->numChildren() && !label; ++i)
+            label = dynamic_cast<platform::TextField*>(button->childAt(i));
+        ASSERT_NE(label, nullptr);
+        const QRectF box = button->getBounds(&screen);
+        const QPointF probe(box.left() + 12, box.center().y());
+        const QColor face = shot.pixelColor(QPoint(int(probe.x() * scale), int(probe.y() * scale)));
+        EXPECT_GE(contrast(QColor::fromRgb(label->format().color), face), 4.5)
+            << button->label().toStdString() << " on " << face.name().toStdString();
+    }
+    harness->saveScreenshot("player_language_buttons");
 }

@@ -313,7 +313,8 @@ std::vector<Region> uiRegions() {
         region("loadingImg", 64, 64, spinner(pal::blueDark)),
         region("syncRedCircle", kIcon, kIcon, syncIcon(pal::white, true)),
         region("tessaly_back", kIcon, kIcon, icon(icons::arrowLeft, pal::white)),
-        region("tessaly_btn_bg-blue-light-style2", 130, 68, rounded(pal::blueLight, 20)),
+        // The chosen language button: its white label reads at 4.5:1 on it.
+        region("tessaly_btn_bg-blue-light-style2", 130, 68, rounded(pal::blueDeep, 20)),
         region("tessaly_btn_bg-blue-light-bordor-style2", 130, 68,
                bordered(pal::white, pal::blueLight, 2, 20)),
         region("tessaly_btn-bg-blue-dark", kButtonWidth, kButtonHeight, button(pal::blueDark)),
