@@ -16,6 +16,15 @@
 extern "C" const char* __asan_default_options() {
     return "new_delete_type_mismatch=0";
 }
+
+// What the libraries keep for the life of the process (Chromium's threads, its fonts, PocketSphinx's
+// tables) is theirs to free; our own leaks still fail the suite.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt6WebEngineCore.so\n"
+           "leak:libfontconfig.so\n"
+           "leak:libsphinxbase.so\n"
+           "leak:libpocketsphinx.so\n";
+}
 #endif
 
 // Every test program runs inside one headless Qt application on the offscreen platform.
