@@ -276,9 +276,10 @@ TEST(WebEngineModuleLoad, AModuleThatIsMissingOrDoesNotLoadGivesNoneAndALogLine)
         QString logged;
     };
     const Case cases[] = {
-        {{folder.filePath("none.so"), folder.filePath("other.so")}, "no Qt WebEngine module at"},
-        {{junk.fileName()}, "cannot load"},
-        {{qtCore}, "libQt6Core.so.6 is not the web engine module"},
+        {{folder.filePath("none.so"), folder.filePath("other.so")},
+         "web view: no module at " + folder.filePath("none.so") + ", " + folder.filePath("other.so")},
+        {{junk.fileName()}, "web view: cannot load"},
+        {{qtCore}, "web view: " + qtCore + " has no orvaneWebEngineModule"},
     };
     for (const Case& c : cases) {
         QStringList lines;

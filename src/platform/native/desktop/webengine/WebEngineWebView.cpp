@@ -80,7 +80,8 @@ void prepareEngine() {
 // Follows links inside the page, but only to http and https addresses.
 class WebEngineWebView::Page final : public QWebEnginePage {
 public:
-    Page(const WebEngineHost& host, QObject* parent) : QWebEnginePage(sharedProfile(host), parent), _host(host) {}
+    Page(const WebEngineHost& host, QObject* parent)
+        : QWebEnginePage(sharedProfile(host), parent), _host(host) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
@@ -259,7 +260,8 @@ private:
 
 }  // namespace platform
 
-extern "C" Q_DECL_EXPORT platform::WebEngineModule* orvaneWebEngineModule(const platform::WebEngineHost& host) {
+extern "C" Q_DECL_EXPORT platform::WebEngineModule* orvaneWebEngineModule(
+    const platform::WebEngineHost& host) {
     static platform::Module module(host);
     return &module;
 }
