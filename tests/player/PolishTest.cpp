@@ -1,19 +1,14 @@
-#include <cmath>
+#include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
 
 #include "PlayerFixture.h"
+#include "support/Contrast.h"
 #include "view/question/OralSwitchBarButtonItem.h"
+#include "view/question/questiontype/element/OptionButtonItem.h"
+#include "view/question/questiontype/element/OptionSquareButtonItem.h"
 
-namespace {
-double luminance(QColor colour) {
-    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-double contrast(QColor a, QColor b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-}  // namespace
+using testing_support::contrast;
+using testing_support::inkOn;
 
 // The page counter can be read on the bar it stands on, in both editions.
 TEST_F(PlayerTest, ThePageCounterStandsOutFromItsBar) {
@@ -49,7 +44,8 @@ TEST_F(PlayerTest, TheLetterPromptWrapsInsideItsCard) {
 
 // A long unit name is shortened with an ellipsis and keeps clear of the back arrow's area.
 TEST_F(PlayerTest, ALongUnitNameIsShortenedClearOfTheBackArea) {
-    app::StateManager::unitName = QStringLiteral("Unit 12 What would you like to eat for your birthday dinner");
+    app::StateManager::unitName =
+        QStringLiteral("Unit 12 What would you like to eat for your birthday dinner");
     auto& screen = openTest(80, 90);
     auto* header = static_cast<platform::Header*>(screen.childByName("screen_header"));
     ASSERT_NE(header, nullptr);
@@ -81,4 +77,70 @@ TEST_F(PlayerTest, TheLanguageButtonsLabelsStandOutFromTheirFaces) {
             << button->label().toStdString() << " on " << face.name().toStdString();
     }
     harness->saveScreenshot("player_language_buttons");
+}
+
+// Every option face a pupil meets, answering and in review, shows its label at 4.5:1: the badges
+// of the choice pages and the rectangles of the letter, number, tick and table pages.
+TEST_F(PlayerTest, OptionLabelsStandOutFromTheirFaces) {
+    openTest(80, 90);  // the app past its launch image
+    platform::Stage& stage = harness->stage();
+    stage.addChild(new platform::Quad(720, 1280, app::UiManager::WHITE));  // the question card
+    struct Case {
+        const char* what;
+        int state;
+        bool badge;
+    };
+    const Case cases[] = {
+        {"badge unselected", 1, true}, {"badge selected", 2, true},        {"badge right", 3, true},
+        {"badge wrong", 4, true},      {"rectangle unselected", 1, false}, {"rectangle selected", 2, false},
+        {"rectangle right", 3, false}, {"rectangle wrong", 4, false},      {"tick shown", 12, false},
+        {"table right", 13, false},    {"table wrong", 14, false},
+    };
+    std::vector<QRect> boxes;
+    std::vector<QPoint> grounds;
+    int row = 0;
+    for (const Case& c : cases) {
+        const QPoint at(40 + (row % 4) * 160, 40 + (row / 4) * 120);
+        ++row;
+        if (c.badge) {
+            auto* badge = stage.addChild(new app::OptionButtonItem(c.state, QStringLiteral("A")));
+            badge->setPosition(at.x(), at.y());
+            boxes.push_back(QRect(at + QPoint(17, 12), QSize(26, 36)));  // inside the ring
+            grounds.push_back(at + QPoint(12, 30));
+        } else {
+            auto* button =
+                stage.addChild(new app::OptionSquareButtonItem(90, 60, c.state, QStringLiteral("A")));
+            button->setPosition(at.x(), at.y());
+            boxes.push_back(QRect(at + QPoint(6, 6), QSize(78, 48)));  // inside the border
+            grounds.push_back(at + QPoint(6, 30));
+        }
+    }
+    const QImage shot = harness->screenshot();
+    harness->saveScreenshot("player_option_faces");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto ink = inkOn(shot, boxes[i], grounds[i]);
+        EXPECT_GE(ink.ratio, 4.5) << cases[i].what << ": " << ink.ink.name().toStdString() << " on "
+                                  << ink.ground.name().toStdString();
+    }
+}
+
+// The header's "成绩单 >" reads on its face, centred on it.
+TEST_F(PlayerTest, TheScoreButtonsLabelIsCentredOnItsFace) {
+    app::StateManager::setLastDoTestQuestionIndexList("80_4");
+    openTest(80, 90);
+    tapNamed("optionTxt_8013_A");
+    harness->advance(400);
+    tapObject(tile(4));
+    harness->advance(400);
+    auto* button = dynamic_cast<app::OptionSquareButtonItem*>(harness->find("questionScreen_backToScore"));
+    ASSERT_NE(button, nullptr);
+    const QRect face = button->_optionSelectedImg->getBounds(nullptr).toAlignedRect();
+    const QImage shot = harness->screenshot();
+    harness->saveScreenshot("player_score_button");
+    const auto ink = inkOn(shot, button->getBounds(nullptr).toAlignedRect(), face.topLeft() + QPoint(3, 3));
+    EXPECT_GE(ink.ratio, 4.5) << ink.ground.name().toStdString();
+    EXPECT_TRUE(face.contains(ink.extent)) << "face " << face.left() << ".." << face.right() << ", label "
+                                           << ink.extent.left() << ".." << ink.extent.right();
+    EXPECT_NEAR(ink.extent.left() - face.left(), face.right() - ink.extent.right(), 2);
+    EXPECT_NEAR(ink.extent.top() - face.top(), face.bottom() - ink.extent.bottom(), 3);
 }

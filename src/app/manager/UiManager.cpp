@@ -136,7 +136,7 @@ std::shared_ptr<const platform::StyleSheet> UiManager::buildStyleSheet(const QSt
     colour("white", 0xFFFFFF);
     colour("gray", 0xCFD1D2);
     colour("orange", 0xFF9936);
-    colour("defaultBlue", 0x2A9EC3);
+    colour("defaultBlue", DEEPBLUE);
     colour("resultCurrentScore", 0x2A9EC3);
     TextStyle best;
     best.color = 0x2A9EC3;
