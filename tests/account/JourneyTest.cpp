@@ -11,10 +11,18 @@ namespace {
 
 class AccountJourneyTest : public AccountTest {
 protected:
-    // Settings, the second tab, once the routing after the login has ended.
+    // "更多", the second tab, once the routing after the login has ended and a book is chosen.
     void tapMore() {
-        for (int i = 0; i < 20 && screen() != ScreenManager::lastRequestedScreen(); ++i) finish(200);
-        go(ScreenManager::SETTING_SCREEN);
+        // Only the clock moves here: a call still on its way stays so.
+        for (int i = 0; i < 20 && screen() != ScreenManager::lastRequestedScreen(); ++i) _app->advance(200);
+        if (screen() == ScreenManager::BOOK_SCREEN) {  // no book yet: the grid has no tab bar
+            tapOn("bookCover_0");
+            _app->advance(600);
+        }
+        platform::DisplayObject* tab = _app->findText(QStringLiteral("更多"));
+        ASSERT_NE(tab, nullptr) << "no tab bar on " << screen().toStdString();
+        tapAt(tab->getBounds(nullptr).center());
+        _app->advance(400);
     }
     void tapAndSettle(const QString& name) {
         tapOn(name);

@@ -2,6 +2,7 @@
 // on their first draw, and made again whenever what they show changes.
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -115,4 +116,41 @@ TEST(DeviceSize, PicturesOfOnePathAreSharedUntilTheFileChanges) {
     const PictureCache::Picture missing = cache.request(dir.filePath("none.png")).get();
     EXPECT_TRUE(missing.image.isNull());
     EXPECT_FALSE(missing.error.isEmpty());
+}
+
+// A panel with translucent edges copies its opaque inside apart from blending its edges: drawn at
+// half opacity under a clip through its inside, every pixel is blended once, edges and inside alike.
+TEST(DeviceSize, TranslucentEdgedPanelDrawsEachPixelOnceUnderOpacityAndClip) {
+    QImage picture(30, 30, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(qPremultiply(qRgba(255, 0, 0, 128)));
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 20; ++x) picture.setPixel(x, y, kBlue);
+    struct Clipper : Sprite {
+        using DisplayObject::setClipRect;
+    };
+    Stage stage(220, 120);
+    stage.setColor(0xFFFFFF);
+    auto* clipper = stage.addChild(new Clipper());
+    clipper->setClipRect(QRectF(0, 0, 150, 120));
+    auto* panel = clipper->addChild(new Scale9Image(TextureRegion(picture), QRectF(10, 10, 10, 10)));
+    panel->setSize(200, 100);
+    panel->setPosition(5, 5);
+    panel->setAlpha(0.5);
+
+    const QImage shot = stage.render();
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 2;
+    };
+    const QRgb edge = qRgb(255, 191, 191);   // a quarter red over white
+    const QRgb inside = qRgb(128, 128, 255);  // half blue over white
+    const struct {
+        QPoint at;
+        QRgb color;
+    } probes[] = {{{6, 6}, edge},      {{80, 8}, edge},     {{8, 50}, edge},    {{80, 101}, edge},
+                  {{15, 15}, inside},  {{80, 50}, inside},  {{149, 94}, inside}, {{14, 50}, edge},
+                  {{15, 50}, inside},  {{150, 50}, kWhite}, {{210, 50}, kWhite}, {{2, 2}, kWhite}};
+    for (const auto& p : probes)
+        EXPECT_TRUE(near(shot.pixel(p.at), p.color))
+            << p.at.x() << "," << p.at.y() << " is " << std::hex << shot.pixel(p.at);
 }

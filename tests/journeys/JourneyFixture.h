@@ -139,17 +139,10 @@ protected:
     }
     // Taps a shown text, wherever it stands.
     void tapText(const QString& text, std::int64_t ms = 400) {
-        platform::DisplayObject* object = textField(&_app->stage(), text);
+        platform::DisplayObject* object = _app->findText(text);
         ASSERT_NE(object, nullptr) << "no text " << text.toStdString() << " on " << screen().toStdString();
         tapObject(object);
         step(ms);
-    }
-    static platform::DisplayObject* textField(platform::DisplayObject* from, const QString& text) {
-        if (!from || !from->visible()) return nullptr;
-        if (auto* field = dynamic_cast<platform::TextField*>(from); field && field->text() == text) return from;
-        for (int i = from->numChildren() - 1; i >= 0; --i)
-            if (auto* hit = textField(from->childAt(i), text)) return hit;
-        return nullptr;
     }
     void back(std::int64_t ms = 400) {
         _app->pressBack();

@@ -1,4 +1,7 @@
+#include <QCoreApplication>
 #include <QStringList>
+#include <QThread>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -39,9 +42,9 @@ struct Pending {
 };
 
 std::unique_ptr<Pending> start(const RemotingClient& client, const QString& operation,
-                               const AmfValue& argument) {
+                               const AmfValue& argument, platform::AnswerReader reader = {}) {
     auto pending = std::make_unique<Pending>();
-    pending->call = client.call(operation, argument);
+    pending->call = client.call(operation, argument, std::move(reader));
     QObject::connect(pending->call.get(), &RemoteCall::finished,
                      [p = pending.get()](const RemoteCallResult& r) {
                          p->result = r;
@@ -210,6 +213,121 @@ TEST_F(RemotingClientTest, HandlerMayDestroyItsCall) {
     ASSERT_TRUE(waitUntil([&] { return answered; }));
     EXPECT_EQ(call, nullptr);
 }
+
+// A pupil with many sentence rows on the service: the download answer holds them all.
+class RemotingLargeAnswerTest : public RemotingClientTest {
+protected:
+    AmfValue downloadFor(int rows) {
+        const RemoteCallResult login = callAndWait("Orvane.login", loginRecord("student01", "orvane01"));
+        const std::int64_t member = login.value["results"]["id"].toInt();
+        AmfValue::List sentences;
+        for (int i = 0; i < rows; ++i) {
+            AmfValue row;
+            row.insert("courseId", 700 + i / 20).insert("sentenceId", 20000 + i).insert("listen", 1);
+            row.insert("record", 1).insert("score", i % 101).insert("createTime", 1767225000).insert("syncTime", 0);
+            sentences.push_back(row);
+        }
+        AmfValue package;
+        package.insert("sentenceLog", AmfValue(std::move(sentences)));
+        AmfValue up;
+        up.insert("memberId", member).insert("data", package).insert("syncTime", 1767225000);
+        EXPECT_TRUE(callAndWait("Orvane.synchronize_up", up).ok());
+        AmfValue down;
+        down.insert("memberId", member).insert("syncTime", 0).insert("applicationId", 32);
+        return down;
+    }
+};
+
+// What the reader saw of the answer and where it ran.
+struct Reading {
+    std::atomic<bool> onWorker{false};
+    std::atomic<bool> entered{false};
+    std::atomic<bool> release{true};
+    std::atomic<bool> left{false};
+
+    platform::AnswerReader reader() {
+        return [this](const AmfValue& answer) {
+            onWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
+            entered = true;
+            for (int i = 0; i < 5000 && !release; ++i) QThread::msleep(1);
+            left = true;
+            return QVariant::fromValue<qulonglong>(answer["results"]["sentence_log"].size());
+        };
+    }
+};
+
+struct SizeCase {
+    const char* name;
+    int rows;
+    bool onWorker;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+class RemotingAnswerSizeTest : public RemotingLargeAnswerTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(RemotingAnswerSizeTest, TheReaderReadsTheAnswerAndOnlyALargeOneOnAWorker) {
+    const SizeCase& c = GetParam();
+    const AmfValue argument = downloadFor(c.rows);
+    Reading reading;
+    auto pending = start(client, "Orvane.synchronize", argument, reading.reader());
+    QThread* deliveredOn = nullptr;
+    QObject::connect(pending->call.get(), &RemoteCall::finished,
+                     [&](const RemoteCallResult&) { deliveredOn = QThread::currentThread(); });
+    ASSERT_TRUE(waitUntil([&] { return pending->done(); }));
+
+    ASSERT_TRUE(pending->result->ok()) << pending->result->faultText.toStdString();
+    EXPECT_EQ(pending->result->read.toULongLong(), static_cast<qulonglong>(c.rows));
+    EXPECT_TRUE(pending->result->value.isUndefined());
+    EXPECT_EQ(reading.onWorker, c.onWorker);
+    EXPECT_EQ(deliveredOn, QCoreApplication::instance()->thread());
+    EXPECT_EQ(pending->answers, 1);
+    EXPECT_FALSE(pending->call->isRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RemotingAnswerSizeTest,
+                         ::testing::Values(SizeCase{"Small", 10, false}, SizeCase{"Large", 5000, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DropCase {
+    const char* name;
+    bool destroy;  // else cancelled
+};
+
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+
+class RemotingDecodingDropTest : public RemotingLargeAnswerTest, public ::testing::WithParamInterface<DropCase> {};
+
+// A time-out closes its call in the same way while a large answer is still being decoded.
+TEST_P(RemotingDecodingDropTest, ACallDroppedWhileItsAnswerDecodesNeverAnswers) {
+    const AmfValue argument = downloadFor(5000);
+    Reading reading;
+    reading.release = false;
+    auto pending = start(client, "Orvane.synchronize", argument, reading.reader());
+    ASSERT_TRUE(waitUntil([&] { return reading.entered.load(); }));
+    ASSERT_TRUE(pending->call->isRunning());
+
+    if (GetParam().destroy) {
+        pending->call.reset();
+    } else {
+        pending->call->cancel();
+    }
+    reading.release = true;
+    ASSERT_TRUE(waitUntil([&] { return reading.left.load(); }));
+    // Time for a late delivery to come through the event loop, if one were sent.
+    waitUntil([] { return false; }, 200);
+
+    EXPECT_EQ(pending->answers, 0);
+    if (pending->call) {
+        EXPECT_FALSE(pending->call->isRunning());
+    }
+    // The client goes on.
+    EXPECT_TRUE(callAndWait("Orvane.get_version", versionRecord()).ok());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RemotingDecodingDropTest,
+                         ::testing::Values(DropCase{"Cancelled", false}, DropCase{"Destroyed", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemotingClientTest, NetworkSwitchedOffFailsWithoutSending) {
     platform::NetworkState::setForcedOffline(true);

@@ -126,7 +126,19 @@ void collectTexts(platform::DisplayObject* object, QStringList& out) {
     if (auto* field = dynamic_cast<platform::TextField*>(object)) out << field->text();
     for (int i = 0; i < object->numChildren(); ++i) collectTexts(object->childAt(i), out);
 }
+
+platform::DisplayObject* textField(platform::DisplayObject* from, const QString& text) {
+    if (!from || !from->visible()) return nullptr;
+    if (auto* field = dynamic_cast<platform::TextField*>(from); field && field->text() == text) return from;
+    for (int i = from->numChildren() - 1; i >= 0; --i)
+        if (auto* hit = textField(from->childAt(i), text)) return hit;
+    return nullptr;
+}
 }  // namespace
+
+platform::DisplayObject* AppHarness::findText(const QString& text) const {
+    return textField(&stage(), text);
+}
 
 QStringList AppHarness::texts() const {
     QStringList out;

@@ -55,6 +55,8 @@ public:
     // Every text shown in a visible text field, depth first.
     QStringList texts() const;
     bool showsText(const QString& text) const;
+    // The topmost visible text field showing exactly that text; nullptr when none.
+    platform::DisplayObject* findText(const QString& text) const;
 
     QImage screenshot() const;
     // Writes a PNG under the build's test-output folder and returns its path.

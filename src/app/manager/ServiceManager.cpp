@@ -78,8 +78,10 @@ ServiceManager::CallId remoting(const QString& operation, const AmfValue& argume
     const QString gateway = ServiceManager::GATEWAY();
     auto& state = open();
     const ServiceManager::CallId id = state.next++;
+    // The answer becomes app values where it is decoded: a large one (a first synchronisation's
+    // rows) on a worker, so no frame waits for it.
     std::unique_ptr<platform::RemoteCall> handle =
-        platform::RemotingClient(QUrl(gateway)).call(operation, argument);
+        platform::RemotingClient(QUrl(gateway)).call(operation, argument, &ServiceManager::toVariant);
     platform::RemoteCall* call = handle.get();
     state.calls.emplace(id, std::move(handle));
     if (slot == Slot::Guarded) state.nc = id;
@@ -90,7 +92,7 @@ ServiceManager::CallId remoting(const QString& operation, const AmfValue& argume
                          try {
                              if (result.ok()) {
                                  trace(QStringLiteral("连接成功 ") + operation);
-                                 onResult(ServiceManager::toVariant(result.value).toMap());
+                                 onResult(result.read.toMap());
                              } else if (onFault) {
                                  onFault();
                              }

@@ -38,6 +38,10 @@ private:
     TextureRegion _region;
     QSizeF _size;
     QImage _composed;
+    // The opaque inside of a picture with translucent edges, copied on its own: the raster engine
+    // copies opaque pixels several times faster than it blends them.
+    QRect _coreRect;
+    QImage _core;
 };
 
 }  // namespace platform

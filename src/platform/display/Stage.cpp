@@ -117,8 +117,7 @@ void Stage::dispatch() {
 
 QImage Stage::render() const {
     QSize size = deviceSize();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor::fromRgb(_color));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);  // the scene's background fills it
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "platform/net/AmfValue.h"
@@ -13,20 +15,32 @@ namespace platform {
 struct RemoteCallResult {
     enum class Status { Ok, Fault };
     Status status = Status::Fault;
-    // The service's answer; for a fault the fault record when the service sent one.
+    // The service's answer; for a fault the fault record when the service sent one. An answer that
+    // the call's reader read is left out: read holds it instead.
     AmfValue value;
     // Why the call failed: the service's fault text, an HTTP status, a transport error.
     QString faultText;
+    // The call's reader's reading of an answer.
+    QVariant read;
 
     bool ok() const { return status == Status::Ok; }
 };
 
+// Turns an answer into what the caller reads, where the answer is decoded: on a worker for a large
+// one, so it touches nothing but the value it is given.
+using AnswerReader = std::function<QVariant(const AmfValue& answer)>;
+
 // One remote call on its own connection. Destroying the handle abandons the call: its answer, if one
-// still comes, is dropped. finished is emitted once, last, so a handler may destroy the handle.
+// still comes, is dropped. finished is emitted once, last, so a handler may destroy the handle. A
+// large answer is decoded (and read) on a worker, which no frame waits for; the call runs on until
+// it is back, and a call cancelled or gone meanwhile still delivers nothing.
 class RemoteCall final : public QObject {
     Q_OBJECT
 
 public:
+    // Answer bodies from this size on are decoded on a worker; smaller ones at once.
+    static constexpr qsizetype kWorkerDecodeBytes = 64 * 1024;
+
     ~RemoteCall() override;
     RemoteCall(const RemoteCall&) = delete;
     RemoteCall& operator=(const RemoteCall&) = delete;
@@ -41,14 +55,19 @@ signals:
 
 private:
     friend class RemotingClient;
-    RemoteCall(const QUrl& gateway, const QString& operation, const AmfValue& argument);
+    RemoteCall(const QUrl& gateway, const QString& operation, const AmfValue& argument, AnswerReader reader);
 
+    struct Delivery;
     void onReplyFinished();
+    void decodeOnWorker(const QByteArray& body);
     void failLater(const QString& text);
     void finish(RemoteCallResult result);
 
     QString _operation;
     bool _running = true;
+    AnswerReader _reader;
+    // Shared with the worker decoding the answer; cut when the call is cancelled or goes.
+    std::shared_ptr<Delivery> _delivery;
     detail::Connection _connection;
 };
 

@@ -2,8 +2,9 @@
 
 namespace platform {
 
-std::unique_ptr<RemoteCall> RemotingClient::call(const QString& operation, const AmfValue& argument) const {
-    return std::unique_ptr<RemoteCall>(new RemoteCall(_gatewayUrl, operation, argument));
+std::unique_ptr<RemoteCall> RemotingClient::call(const QString& operation, const AmfValue& argument,
+                                                 AnswerReader reader) const {
+    return std::unique_ptr<RemoteCall>(new RemoteCall(_gatewayUrl, operation, argument, std::move(reader)));
 }
 
 }  // namespace platform

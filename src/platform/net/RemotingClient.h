@@ -25,7 +25,9 @@ public:
     const QUrl& gatewayUrl() const { return _gatewayUrl; }
 
     // Sends operation (as "Orvane.login") with its one argument record; the call is under way on return.
-    std::unique_ptr<RemoteCall> call(const QString& operation, const AmfValue& argument) const;
+    // reader, when given, fills the result's read from its answer.
+    std::unique_ptr<RemoteCall> call(const QString& operation, const AmfValue& argument,
+                                     AnswerReader reader = {}) const;
 
 private:
     QUrl _gatewayUrl;

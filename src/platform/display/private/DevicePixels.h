@@ -23,6 +23,9 @@ inline std::optional<QRect> deviceRect(const QTransform& world, const QRectF& lo
 inline void blit(QPainter& painter, QPoint devicePoint, const QImage& picture, const QRect& pixels) {
     painter.save();
     painter.resetTransform();
+    // Nothing is scaled here, yet with smoothing asked for the raster engine blends a translucent
+    // picture through its slow general path, several times the cost of its plain blend.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(devicePoint, picture, pixels);
     painter.restore();
 }
