@@ -4,8 +4,10 @@
 #include "PlayerFixture.h"
 #include "support/Contrast.h"
 #include "view/question/OralSwitchBarButtonItem.h"
+#include "view/question/TopNavBarItem.h"
 #include "view/question/questiontype/element/OptionButtonItem.h"
 #include "view/question/questiontype/element/OptionSquareButtonItem.h"
+#include "view/question/questiontype/element/ScoreItem.h"
 
 using testing_support::contrast;
 using testing_support::inkOn;
@@ -79,44 +81,78 @@ TEST_F(PlayerTest, TheLanguageButtonsLabelsStandOutFromTheirFaces) {
     harness->saveScreenshot("player_language_buttons");
 }
 
-// Every option face a pupil meets, answering and in review, shows its label at 4.5:1: the badges
-// of the choice pages and the rectangles of the letter, number, tick and table pages.
-TEST_F(PlayerTest, OptionLabelsStandOutFromTheirFaces) {
+// Every face a pupil meets under a label in the player shows it at 4.5:1, answering and in review:
+// the badges of the choice pages, the rectangles of the letter, number, tick and table pages, and the
+// score page's tiles and the square of its total.
+TEST_F(PlayerTest, LabelsStandOutFromTheFacesUnderThem) {
     openTest(80, 90);  // the app past its launch image
     platform::Stage& stage = harness->stage();
     stage.addChild(new platform::Quad(720, 1280, app::UiManager::WHITE));  // the question card
+    enum class Kind { Badge, Rectangle, Tile, Total };
     struct Case {
         const char* what;
-        int state;
-        bool badge;
+        Kind kind;
+        int state;  // of a total: its score
     };
     const Case cases[] = {
-        {"badge unselected", 1, true}, {"badge selected", 2, true},        {"badge right", 3, true},
-        {"badge wrong", 4, true},      {"rectangle unselected", 1, false}, {"rectangle selected", 2, false},
-        {"rectangle right", 3, false}, {"rectangle wrong", 4, false},      {"tick shown", 12, false},
-        {"table right", 13, false},    {"table wrong", 14, false},
+        {"badge unselected", Kind::Badge, 1},
+        {"badge selected", Kind::Badge, 2},
+        {"badge right", Kind::Badge, 3},
+        {"badge wrong", Kind::Badge, 4},
+        {"rectangle unselected", Kind::Rectangle, 1},
+        {"rectangle selected", Kind::Rectangle, 2},
+        {"rectangle right", Kind::Rectangle, 3},
+        {"rectangle wrong", Kind::Rectangle, 4},
+        {"tick shown", Kind::Rectangle, 12},
+        {"table right", Kind::Rectangle, 13},
+        {"table wrong", Kind::Rectangle, 14},
+        {"tile right", Kind::Tile, 1},
+        {"tile wrong", Kind::Tile, 2},
+        {"tile partly", Kind::Tile, 3},
+        {"total low", Kind::Total, 51},
+        {"total middling", Kind::Total, 73},
+        {"total high", Kind::Total, 90},
     };
     std::vector<QRect> boxes;
     std::vector<QPoint> grounds;
-    int row = 0;
+    int cell = 0, totals = 0;
     for (const Case& c : cases) {
-        const QPoint at(40 + (row % 4) * 160, 40 + (row / 4) * 120);
-        ++row;
-        if (c.badge) {
-            auto* badge = stage.addChild(new app::OptionButtonItem(c.state, QStringLiteral("A")));
-            badge->setPosition(at.x(), at.y());
-            boxes.push_back(QRect(at + QPoint(17, 12), QSize(26, 36)));  // inside the ring
-            grounds.push_back(at + QPoint(12, 30));
-        } else {
-            auto* button =
-                stage.addChild(new app::OptionSquareButtonItem(90, 60, c.state, QStringLiteral("A")));
-            button->setPosition(at.x(), at.y());
-            boxes.push_back(QRect(at + QPoint(6, 6), QSize(78, 48)));  // inside the border
-            grounds.push_back(at + QPoint(6, 30));
+        const QPoint at(40 + (cell % 4) * 160, 40 + (cell / 4) * 120);
+        switch (c.kind) {
+            case Kind::Badge:
+                stage.addChild(new app::OptionButtonItem(c.state, QStringLiteral("A")))
+                    ->setPosition(at.x(), at.y());
+                boxes.push_back(QRect(at + QPoint(17, 12), QSize(26, 36)));  // inside the ring
+                grounds.push_back(at + QPoint(12, 30));
+                break;
+            case Kind::Rectangle:
+                stage.addChild(new app::OptionSquareButtonItem(90, 60, c.state, QStringLiteral("A")))
+                    ->setPosition(at.x(), at.y());
+                boxes.push_back(QRect(at + QPoint(6, 6), QSize(78, 48)));  // inside the border
+                grounds.push_back(at + QPoint(6, 30));
+                break;
+            case Kind::Tile:
+                stage.addChild(new app::ScoreItem(c.state, QStringLiteral("7")))->setPosition(at.x(), at.y());
+                boxes.push_back(QRect(at + QPoint(17, 12), QSize(26, 36)));
+                grounds.push_back(at + QPoint(12, 30));
+                break;
+            case Kind::Total: {
+                // Beneath the grid, one bar per score; the total's square ends the bar on the right.
+                const int top = 640 + totals++ * (app::TopNavBarItem::HEIGHT + 10);
+                auto* bar = stage.addChild(new app::TopNavBarItem());
+                bar->setY(top);
+                bar->showScore(c.state);
+                const int side = app::TopNavBarItem::HEIGHT;
+                const QRect square(app::UiManager::WIDTH - side, top, side, side);
+                boxes.push_back(square.adjusted(8, 8, -8, -8));
+                grounds.push_back(square.topLeft() + QPoint(4, 4));
+                continue;
+            }
         }
+        ++cell;
     }
     const QImage shot = harness->screenshot();
-    harness->saveScreenshot("player_option_faces");
+    harness->saveScreenshot("player_label_faces");
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto ink = inkOn(shot, boxes[i], grounds[i]);
         EXPECT_GE(ink.ratio, 4.5) << cases[i].what << ": " << ink.ink.name().toStdString() << " on "

@@ -7,7 +7,8 @@ namespace atlas::palette {
 
 inline const QColor blueDark{0x2A, 0x9E, 0xC3};
 inline const QColor blueLight{0x5C, 0xC0, 0xE3};
-// The deeper shades of blue, green and pink where a label lies on them: white reads on them at 4.5:1.
+// The deeper shades of blue, green, pink and orange where a label lies on them: white reads on them at
+// 4.5:1.
 inline const QColor blueDeep{0x1E, 0x7E, 0x9E};
 inline const QColor blueMist{0xE3, 0xF3, 0xF9};
 // Dark enough that the forms' pure red messages (#FF0000) read at 4.5:1 on it.
@@ -17,6 +18,7 @@ inline const QColor greenDark{0x14, 0x96, 0x7C};
 inline const QColor greenLight{0x56, 0xD3, 0xB8};
 inline const QColor greenDeep{0x12, 0x84, 0x6E};
 inline const QColor orange{0xFF, 0x99, 0x36};
+inline const QColor orangeDeep{0xB8, 0x5C, 0x00};
 inline const QColor pink{0xFD, 0x57, 0x6E};
 inline const QColor pinkDeep{0xC8, 0x45, 0x57};
 inline const QColor red{0xF2, 0x3B, 0x3B};

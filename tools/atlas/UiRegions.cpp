@@ -299,7 +299,8 @@ std::vector<Region> uiRegions() {
         region("rect-gray-dark-round-border", kRect, kRect, bordered(pal::grayLine, pal::grayDark, 2, 10)),
         region("rect-gray-dark-round-half", kRect, kRect, halfRound(pal::grayDark, 10)),
         region("rect-gray-light", kRect, kRect, flat(pal::grayLight)),
-        region("rect-green-dark", kRect, kRect, flat(pal::green)),
+        // The practice screen's header and the score panel's high band, under white text.
+        region("rect-green-dark", kRect, kRect, flat(pal::greenDeep)),
         region("rect-white", kRect, kRect, flat(pal::white)),
         region("rect-white-border", kRect, kRect, bordered(pal::white, pal::grayLine, 2, 0)),
         region("rect-white-round", kRect, kRect, rounded(pal::white, 10)),
@@ -307,10 +308,10 @@ std::vector<Region> uiRegions() {
         region("rect-black", kRect, kRect, flat(pal::black)),
         region("rect-black-round", kRect, kRect, rounded(pal::black, 5)),
         // Score discs: a tile's digits, set 9 units below its top, sit in the middle; the practice
-        // card's badge keeps clear of the card's edge. The green and pink ones are the right and wrong
-        // faces of the option badges too, under white letters.
+        // card's badge keeps clear of the card's edge. All carry white digits; the green and pink ones
+        // are the right and wrong faces of the option badges too.
         region("score-bg-green", kScore, kScore, disc(pal::greenDeep)),
-        region("score-bg-orange", kScore, kScore, disc(pal::orange)),
+        region("score-bg-orange", kScore, kScore, disc(pal::orangeDeep)),
         region("score-bg-pink", kScore, kScore, disc(pal::pinkDeep)),
         region("star-big-gray", 60, 60, star(pal::gray)),
         region("star-big-yellow", 60, 60, star(pal::yellow)),
@@ -348,11 +349,12 @@ std::vector<Region> uiRegions() {
         // The colour of the fill, "tessaly_progress-fill".
         region("tessaly_progress-left", 18, 44, cap(pal::progress, true)),
         region("tessaly_progress-right", 18, 44, cap(pal::progress, false)),
-        region("tessaly_rect-orange", kRect, kRect, flat(pal::orange)),
+        // The score panel's middle and low bands, under its white total.
+        region("tessaly_rect-orange", kRect, kRect, flat(pal::orangeDeep)),
         region("tessaly_rect-blue-dark", kRect, kRect, flat(pal::blueNight)),
         region("tessaly_rect-blue-dark-round-small", kRect, kRect, rounded(pal::blueDark, 5)),
         region("tessaly_rect-blue-light", kRect, kRect, flat(pal::blueLight)),
-        region("tessaly_rect-pink", kRect, kRect, flat(pal::pink)),
+        region("tessaly_rect-pink", kRect, kRect, flat(pal::pinkDeep)),
         region("tessaly_score-bg-blue", kFace, kFace, scoreOutline()),
         // The chosen option badge and the scoring face, under white letters.
         region("tessaly_score-bg-blue-outline", kFace, kFace, scoreSolid()),
