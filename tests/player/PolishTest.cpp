@@ -3,6 +3,7 @@
 
 #include "PlayerFixture.h"
 #include "support/Contrast.h"
+#include "util/speech/SpeechText.h"
 #include "view/question/OralSwitchBarButtonItem.h"
 #include "view/question/TopNavBarItem.h"
 #include "view/question/questiontype/element/OptionButtonItem.h"
@@ -82,17 +83,17 @@ TEST_F(PlayerTest, TheLanguageButtonsLabelsStandOutFromTheirFaces) {
 }
 
 // Every face a pupil meets under a label in the player shows it at 4.5:1, answering and in review:
-// the badges of the choice pages, the rectangles of the letter, number, tick and table pages, and the
-// score page's tiles and the square of its total.
+// the badges of the choice pages, the rectangles of the letter, number, tick and table pages, the
+// scored words of a spoken answer, and the score page's tiles and the square of its total.
 TEST_F(PlayerTest, LabelsStandOutFromTheFacesUnderThem) {
     openTest(80, 90);  // the app past its launch image
     platform::Stage& stage = harness->stage();
     stage.addChild(new platform::Quad(720, 1280, app::UiManager::WHITE));  // the question card
-    enum class Kind { Badge, Rectangle, Tile, Total };
+    enum class Kind { Badge, Rectangle, Word, Tile, Total };
     struct Case {
         const char* what;
         Kind kind;
-        int state;  // of a total: its score
+        int state;  // of a word and a total: its score
     };
     const Case cases[] = {
         {"badge unselected", Kind::Badge, 1},
@@ -106,6 +107,9 @@ TEST_F(PlayerTest, LabelsStandOutFromTheFacesUnderThem) {
         {"tick shown", Kind::Rectangle, 12},
         {"table right", Kind::Rectangle, 13},
         {"table wrong", Kind::Rectangle, 14},
+        {"word well said", Kind::Word, 9},
+        {"word fairly said", Kind::Word, 6},
+        {"word badly said", Kind::Word, 2},
         {"tile right", Kind::Tile, 1},
         {"tile wrong", Kind::Tile, 2},
         {"tile partly", Kind::Tile, 3},
@@ -131,6 +135,20 @@ TEST_F(PlayerTest, LabelsStandOutFromTheFacesUnderThem) {
                 boxes.push_back(QRect(at + QPoint(6, 6), QSize(78, 48)));  // inside the border
                 grounds.push_back(at + QPoint(6, 30));
                 break;
+            case Kind::Word: {
+                const QString style = app::SpeechText::wordColor(c.state);
+                auto word = app::UiManager::getTextField(
+                    QStringLiteral(
+                        "<span class='fontname'><span class='fontSizeBig'><span class='%1'>cat</span>"
+                        "</span></span>")
+                        .arg(style),
+                    0, 0, 0, 0, {}, {}, false, true, true);
+                word->setPosition(at.x(), at.y());
+                boxes.push_back(QRect(at, QSize(int(word->textWidth()), int(word->textHeight()))));
+                grounds.push_back(at + QPoint(-6, 10));
+                stage.addChild(std::move(word));
+                break;
+            }
             case Kind::Tile:
                 stage.addChild(new app::ScoreItem(c.state, QStringLiteral("7")))->setPosition(at.x(), at.y());
                 boxes.push_back(QRect(at + QPoint(17, 12), QSize(26, 36)));
