@@ -4,6 +4,7 @@
 #include "platform/ui/TextInput.h"
 
 #include "PopupFixture.h"
+#include "support/Contrast.h"
 
 using app::PopupManager;
 
@@ -36,6 +37,19 @@ void showRecordTips() {
     PopupManager::showRecordTipPopup();
 }
 
+std::vector<const platform::Button*> buttonsOf(const platform::DisplayObject* from) {
+    std::vector<const platform::Button*> found;
+    for (int i = 0; i < from->numChildren(); ++i) {
+        const platform::DisplayObject* child = from->childAt(i);
+        if (!child->visible()) continue;
+        if (auto* button = dynamic_cast<const platform::Button*>(child))
+            found.push_back(button);
+        else
+            for (const platform::Button* inner : buttonsOf(child)) found.push_back(inner);
+    }
+    return found;
+}
+
 class PopupScreenshotTest : public PopupTest, public ::testing::WithParamInterface<ShotCase> {};
 
 // Each popup sits centred on the dimmed screen at its own size; the picture is kept for a look.
@@ -57,6 +71,14 @@ TEST_P(PopupScreenshotTest, DrawsCentredAtItsSize) {
     // The panel is white over the dimmed screen.
     EXPECT_EQ(shot.pixelColor(box.center().toPoint().x(), box.top() + 10).lightness(), 255);
     EXPECT_LT(shot.pixelColor(5, 5).lightness(), 200);
+    // Each button's label reads on its face at 4.5:1; the face shows just inside its top edge.
+    for (const platform::Button* button : buttonsOf(popup)) {
+        const QRect face = button->getBounds(nullptr).toAlignedRect();
+        const auto ink = testing_support::inkOn(shot, face.adjusted(8, 8, -8, -8),
+                                                QPoint(face.center().x(), face.top() + 6));
+        EXPECT_GE(ink.ratio, 4.5) << button->name().toStdString() << ": " << ink.ink.name().toStdString()
+                                  << " on " << ink.ground.name().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Popups, PopupScreenshotTest,

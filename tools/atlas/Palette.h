@@ -10,6 +10,7 @@ inline const QColor blueLight{0x5C, 0xC0, 0xE3};
 // The deeper shades of blue, green, pink and orange where a label lies on them: white reads on them at
 // 4.5:1.
 inline const QColor blueDeep{0x1E, 0x7E, 0x9E};
+inline const QColor blueDeeper{0x19, 0x6F, 0x8C};
 inline const QColor blueMist{0xE3, 0xF3, 0xF9};
 // Dark enough that the forms' pure red messages (#FF0000) read at 4.5:1 on it.
 inline const QColor blueNight{0x04, 0x10, 0x3F};

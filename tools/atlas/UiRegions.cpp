@@ -327,7 +327,9 @@ std::vector<Region> uiRegions() {
         region("tessaly_btn_bg-blue-light-style2", 130, 68, rounded(pal::blueDeep, 20)),
         region("tessaly_btn_bg-blue-light-bordor-style2", 130, 68,
                bordered(pal::white, pal::blueLight, 2, 20)),
-        region("tessaly_btn-bg-blue-dark", kButtonWidth, kButtonHeight, button(pal::blueDark)),
+        // The popups' face at rest and the forms' pressed face: a shade deeper than the light one, so
+        // a press still shows, with white labels at 4.5:1.
+        region("tessaly_btn-bg-blue-dark", kButtonWidth, kButtonHeight, button(pal::blueDeeper)),
         // The face at rest of the forms' buttons: white labels read at 4.5:1 on it.
         region("tessaly_btn-bg-blue-light", kButtonWidth, kButtonHeight, button(pal::blueDeep)),
         region("tessaly_btn-bg-border-dark", kButtonWidth, kButtonHeight,
