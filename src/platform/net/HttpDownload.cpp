@@ -1,7 +1,6 @@
 #include "platform/net/HttpDownload.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QPointer>
 
 #include "platform/log/Log.h"
 #include "platform/net/NetworkState.h"
@@ -28,12 +27,9 @@ void HttpDownload::start() {
         failLater(QStringLiteral("the network is off"));
         return;
     }
-    QNetworkRequest request(_url);
     // Unencoded, so that the announced length counts the bytes that reach the file.
-    request.setRawHeader("Accept-Encoding", "identity");
-    QNetworkReply* reply = _connection.get(request);
-    connect(reply, &QNetworkReply::readyRead, this, &HttpDownload::onReadyRead);
-    connect(reply, &QNetworkReply::finished, this, &HttpDownload::onReplyFinished);
+    _connection.send({_url, {{"Accept-Encoding", "identity"}}, std::nullopt},
+                     {[this] { onReadyRead(); }, [this] { onReplyFinished(); }});
 }
 
 void HttpDownload::cancel() {
@@ -51,16 +47,10 @@ void HttpDownload::discardFile() {
     }
 }
 
-int HttpDownload::httpStatus() const {
-    QNetworkReply* reply = _connection.reply();
-    return reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
-}
-
 void HttpDownload::onReadyRead() {
-    QNetworkReply* reply = _connection.reply();
-    if (!_running || !reply) return;
+    if (!_running || !_connection.isOpen()) return;
     // An error page is never written to the file.
-    if (int status = httpStatus(); status != 200) {
+    if (int status = _connection.httpStatus(); status != 200) {
         fail(status, QStringLiteral("HTTP status %1").arg(status));
         return;
     }
@@ -68,27 +58,26 @@ void HttpDownload::onReadyRead() {
         fail(200, QStringLiteral("cannot write %1: %2").arg(_file.fileName(), _file.errorString()));
         return;
     }
-    const QByteArray chunk = reply->readAll();
+    const QByteArray chunk = _connection.read();
     if (_file.write(chunk) != chunk.size()) {
         fail(200, QStringLiteral("cannot write %1: %2").arg(_file.fileName(), _file.errorString()));
         return;
     }
     _written += chunk.size();
     // Reported per piece written (Qt's own progress signal is throttled and may stay silent).
-    const qint64 total = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    const qint64 total = _connection.contentLength();
     if (!chunk.isEmpty()) emit progress(_written, total > 0 ? total : 0);  // last: a handler may cancel
 }
 
 void HttpDownload::onReplyFinished() {
-    QNetworkReply* reply = _connection.reply();
-    if (!_running || !reply) return;
-    const int status = httpStatus();
+    if (!_running || !_connection.isOpen()) return;
+    const int status = _connection.httpStatus();
     if (status != 200) {
-        fail(status, status ? QStringLiteral("HTTP status %1").arg(status) : reply->errorString());
+        fail(status, status ? QStringLiteral("HTTP status %1").arg(status) : _connection.error());
         return;
     }
-    if (reply->error() != QNetworkReply::NoError) {
-        fail(status, reply->errorString());
+    if (const QString error = _connection.error(); !error.isEmpty()) {
+        fail(status, error);
         return;
     }
     const QPointer<HttpDownload> self(this);

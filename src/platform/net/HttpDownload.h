@@ -44,7 +44,6 @@ signals:
     void finished(const platform::HttpDownloadResult& result);
 
 private:
-    int httpStatus() const;
     void onReadyRead();
     void onReplyFinished();
     void fail(int httpStatus, const QString& error);

@@ -1,7 +1,8 @@
 #include "platform/net/NetworkState.h"
 
-#include <QNetworkInterface>
 #include <atomic>
+
+#include "platform/net/private/Transport.h"
 
 namespace platform {
 
@@ -16,11 +17,8 @@ std::atomic<bool>& forcedOffline() {
 bool NetworkState::isConnected() {
     if (forcedOffline()) return false;
     // The loopback gateway counts: a desktop simulator talks to it even without a real network.
-    for (const QNetworkInterface& iface : QNetworkInterface::allInterfaces()) {
-        auto flags = iface.flags();
-        if (flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning)) return true;
-    }
-    return false;
+    const detail::Transport* transport = detail::Transport::instance();
+    return transport && transport->hasRunningInterface();
 }
 
 void NetworkState::setForcedOffline(bool offline) { forcedOffline() = offline; }

@@ -1,8 +1,6 @@
 #include "platform/net/RemoteCall.h"
 
 #include <QCoreApplication>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QThreadPool>
 #include <atomic>
 #include <exception>
@@ -74,11 +72,9 @@ RemoteCall::RemoteCall(const QUrl& gateway, const QString& operation, const AmfV
         failLater(QStringLiteral("the gateway address is not an http or https address"));
         return;
     }
-    QNetworkRequest request(gateway);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-amf"));
-    QNetworkReply* reply =
-        _connection.post(request, AmfCodec::encodePacket(AmfPacket::call(operation, argument, kResponseUri)));
-    connect(reply, &QNetworkReply::finished, this, &RemoteCall::onReplyFinished);
+    _connection.send({gateway, {{"Content-Type", "application/x-amf"}},
+                      AmfCodec::encodePacket(AmfPacket::call(operation, argument, kResponseUri))},
+                     {{}, [this] { onReplyFinished(); }});
 }
 
 RemoteCall::~RemoteCall() {
@@ -102,16 +98,14 @@ void RemoteCall::failLater(const QString& text) {
 }
 
 void RemoteCall::onReplyFinished() {
-    QNetworkReply* reply = _connection.reply();
-    if (!_running || !reply) return;
+    if (!_running || !_connection.isOpen()) return;
     RemoteCallResult result;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && status.toInt() != 200) {
-        result.faultText = QStringLiteral("HTTP status %1").arg(status.toInt());
-    } else if (reply->error() != QNetworkReply::NoError) {
-        result.faultText = reply->errorString();
+    if (const int status = _connection.httpStatus(); status && status != 200) {
+        result.faultText = QStringLiteral("HTTP status %1").arg(status);
+    } else if (const QString error = _connection.error(); !error.isEmpty()) {
+        result.faultText = error;
     } else {
-        const QByteArray body = reply->readAll();
+        const QByteArray body = _connection.read();
         if (body.size() >= kWorkerDecodeBytes) {
             decodeOnWorker(body);
             return;

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// A library of the desktop build that brings a heavy dependency (Qt WebEngine, Qt Multimedia) the
+// A library of the desktop build that brings a heavy dependency (Qt WebEngine, Qt Multimedia, Qt Network) the
 // first frame does not need: it sits beside the app and is loaded when first used, never unloaded.
 class DesktopModule final {
 public:

@@ -1,7 +1,5 @@
 #include "platform/native/desktop/DesktopWebView.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -24,7 +22,7 @@ constexpr double kFontSize = 26;  // design units
 constexpr double kPadding = 20;
 }  // namespace
 
-DesktopWebView::DesktopWebView(Stage& stage) : _context(std::make_unique<QObject>()) {
+DesktopWebView::DesktopWebView(Stage& stage) {
     auto* pane = new Pane();
     pane->setName(QStringLiteral("webView"));
     pane->setTouchable(false);
@@ -35,7 +33,6 @@ DesktopWebView::DesktopWebView(Stage& stage) : _context(std::make_unique<QObject
 }
 
 DesktopWebView::~DesktopWebView() {
-    _context.reset();
     _connection.close();
     if (Pane* pane = _pane.get()) {
         if (DisplayObject* parent = pane->parent()) parent->removeChild(pane);
@@ -49,7 +46,6 @@ void DesktopWebView::setViewPort(const QRect& pixels) {
 
 void DesktopWebView::loadURL(const QString& url) {
     _url = url;
-    _context = std::make_unique<QObject>();
     _connection.close();
     _loading = false;
     _failed = false;
@@ -63,22 +59,20 @@ void DesktopWebView::loadURL(const QString& url) {
         return;
     }
     _loading = true;
-    QNetworkReply* reply = _connection.get(QNetworkRequest(address));
-    QObject::connect(reply, &QNetworkReply::finished, _context.get(), [this] { onReply(); });
+    _connection.send({address, {}, std::nullopt}, {{}, [this] { onReply(); }});
 }
 
 void DesktopWebView::onReply() {
     _loading = false;
-    QNetworkReply* reply = _connection.reply();
-    if (!reply) return;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
-        const QString why = status ? QStringLiteral("HTTP status %1").arg(status) : reply->errorString();
+    if (!_connection.isOpen()) return;
+    const int status = _connection.httpStatus();
+    if (const QString error = _connection.error(); !error.isEmpty() || status != 200) {
+        const QString why = status ? QStringLiteral("HTTP status %1").arg(status) : error;
         _connection.close();
         fail(why);
         return;
     }
-    const QByteArray body = reply->read(kMaxPageBytes);
+    const QByteArray body = _connection.read(kMaxPageBytes);
     _connection.close();
     show(pageText(body, &_title));
 }

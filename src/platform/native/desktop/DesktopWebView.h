@@ -54,7 +54,6 @@ private:
     bool _loading = false;
     bool _failed = false;
     detail::Connection _connection;
-    std::unique_ptr<QObject> _context;  // ends the reply's connection with the view
 };
 
 }  // namespace platform

@@ -1,40 +1,38 @@
 #include "platform/net/private/Connection.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QCoreApplication>
 
 namespace platform::detail {
 
-QNetworkAccessManager* Connection::open() {
-    close();
-    _manager = new QNetworkAccessManager();
-    return _manager;
-}
-
-QNetworkReply* Connection::get(const QNetworkRequest& request) {
-    _reply = open()->get(request);
-    return _reply;
-}
-
-QNetworkReply* Connection::post(const QNetworkRequest& request, const QByteArray& body) {
-    _reply = open()->post(request, body);
-    return _reply;
-}
-
-QNetworkReply* Connection::reply() const {
-    return _reply;
-}
-
-void Connection::close() {
-    if (_reply) {
-        _reply->disconnect();
-        if (_reply->isRunning()) _reply->abort();
-        _reply->deleteLater();
+namespace {
+// The answer of every request when the transport did not load.
+class Unreachable final : public TransportExchange {
+public:
+    explicit Unreachable(std::function<void()> finished) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [alive = std::weak_ptr<int>(_alive), finished = std::move(finished)] {
+                if (alive.lock() && finished) finished();
+            },
+            Qt::QueuedConnection);
     }
-    _reply = nullptr;
-    // Later, not now: this may run inside one of the manager's own signals.
-    if (_manager) _manager->deleteLater();
-    _manager = nullptr;
+
+    int httpStatus() const override { return 0; }
+    QString error() const override { return QStringLiteral("the network module is missing"); }
+    qint64 contentLength() const override { return 0; }
+    QByteArray read(qint64) override { return {}; }
+
+private:
+    std::shared_ptr<int> _alive = std::make_shared<int>();
+};
+}  // namespace
+
+void Connection::send(const TransportRequest& request, TransportHandler handler) {
+    close();
+    if (Transport* transport = Transport::instance())
+        _exchange = transport->send(request, std::move(handler));
+    else
+        _exchange = std::make_unique<Unreachable>(std::move(handler.finished));
 }
 
 }  // namespace platform::detail
