@@ -253,11 +253,13 @@ int main(int argc, char** argv) {
     platform::ManualClock* clock = manual.get();
     platform::Clock::install(std::move(manual));
     QStringList popups;
+    QString uploadFault;  // why the last failed upload call failed
     QList<std::pair<QString, qint64>> marks;
     QElapsedTimer markClock;
     markClock.start();
     platform::setLogSink([&](const QString& line) {
         if (line.startsWith("popup: ")) popups << line.mid(7);
+        if (line.startsWith("remoting Orvane.synchronize_up failed: ")) uploadFault = line.mid(39);
         if (line.startsWith("Orvane.synchronize answer") || line.contains("server rows merged"))
             marks.append({line, markClock.elapsed()});
     });
@@ -320,12 +322,14 @@ int main(int argc, char** argv) {
         ServiceManager::setGatewayHost(gateway.baseUrl());
         Device device;
         if (uploadCase(device, QStringLiteral("limits%1x").arg(rows), rows) <= 0) return 1;
+        uploadFault.clear();
         const Timing upload = synchronise(*clock, popups, marks);
-        std::printf("\ngateway with its default limits, %d unsent rows: the upload ended %s with \"%s\" "
-                    "after %lld ms, longest frame gap %lld ms; %d rows still unsent\n",
-                    rows, upload.byGuard ? "by its 30 s guard" : "by its call",
-                    upload.ending.toUtf8().constData(), (long long)upload.uploadMs, (long long)upload.uploadGapMs,
-                    countRows("syncTime = 0 OR createTime > syncTime"));
+        std::printf(
+            "\ngateway with its default limits, %d unsent rows: the upload ended %s with \"%s\" "
+            "after %lld ms (call: %s), longest frame gap %lld ms; %d rows still unsent\n",
+            rows, upload.byGuard ? "by its 30 s guard" : "by its call", upload.ending.toUtf8().constData(),
+            (long long)upload.uploadMs, uploadFault.isEmpty() ? "answered" : uploadFault.toUtf8().constData(),
+            (long long)upload.uploadGapMs, countRows("syncTime = 0 OR createTime > syncTime"));
     }
     platform::setLogSink(nullptr);
     platform::Clock::install(nullptr);
