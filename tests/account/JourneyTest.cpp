@@ -1,11 +1,11 @@
 // The account screens as a pupil meets their failures: from launch, by taps, against the gateway.
 #include "AccountFixture.h"
-#include <cmath>
-
 #include "data/StudentData.h"
+#include "support/Contrast.h"
 
 using app::ScreenManager;
 using app::StateManager;
+using testing_support::contrast;
 
 namespace {
 
@@ -110,19 +110,6 @@ TEST_F(AccountJourneyTest, ALateSchoolAnswerLeavesTheNextScreensPopupAlone) {
 }  // namespace
 
 namespace {
-
-double luminance(QColor c) {
-    const auto channel = [](double v) {
-        v /= 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
-double contrast(QColor a, QColor b) {
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // What lies under the login form's label and its red message reads at 4.5:1 at least.
 TEST_F(AccountJourneyTest, TheLoginFormsTextsReadAtFourAndAHalfToOne) {

@@ -1,9 +1,12 @@
 // The school picker: the local region columns, the server's school lists, the keyword search, the
 // confirmation and the picker's own back handling.
+#include "platform/display/TextField.h"
+
 #include "AccountFixture.h"
 #include "controller/AndroidBackKey.h"
 #include "core/Vistor.h"
 #include "manager/SchoolManager.h"
+#include "support/Contrast.h"
 #include "view/SchoolScreen.h"
 #include "view/school/SquareButtonItem.h"
 
@@ -251,6 +254,27 @@ TEST_F(SchoolPickerTest, OfflineARegionQuerySendsNothing) {
     settle();
     EXPECT_TRUE(sentOperations().isEmpty());
     EXPECT_EQ(columns(), kStateB);
+}
+
+// The chosen province can be seen beside the grey rows of its column, and its name reads on it.
+TEST_F(SchoolPickerTest, TheChosenCellStandsOutFromTheRowsBesideIt) {
+    tapCell("provincePre_9");
+    _app->advance(100);
+    EXPECT_TRUE(cell("provincePre_9")->isChosen());
+    EXPECT_FALSE(cell("cityPre_0")->isChosen());  // a fresh column has no choice yet
+    const QImage shot = _app->screenshot();
+    _app->saveScreenshot("account_school_chosen");
+    const QRect chosen = cell("provincePre_9")->getBounds(nullptr).toAlignedRect();
+    const QRect beside = cell("provincePre_10")->getBounds(nullptr).toAlignedRect();
+    const QRect name = cell("provincePre_9")->optionTxt->getBounds(nullptr).toAlignedRect() & chosen;
+    const auto text = testing_support::inkOn(shot, name, QPoint(chosen.left() + 30, chosen.top() + 6));
+    EXPECT_GE(text.ratio, 4.5) << text.ink.name().toStdString() << " on " << text.ground.name().toStdString();
+    // What the chosen cell shows left of its name, against the face of the row below: 3:1 at least, as
+    // a control's state must.
+    const QRect margin(chosen.left(), chosen.top(), text.extent.left() - 4 - chosen.left(), chosen.height());
+    const auto marker = testing_support::inkOn(shot, margin, QPoint(beside.left() + 30, beside.center().y()));
+    EXPECT_GE(marker.ratio, 3) << marker.ink.name().toStdString() << " beside "
+                               << marker.ground.name().toStdString();
 }
 
 }  // namespace

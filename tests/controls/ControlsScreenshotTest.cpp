@@ -70,7 +70,9 @@ TEST_F(ControlsScreenshotTest, ControlsOnAPage) {
     ASSERT_TRUE(shot.save(dir.filePath("controls-page.png")));
 
     EXPECT_EQ(shot.size(), QSize(640, 280));
-    const QColor orange(0xFF9936), pink(0xFD576E), green(0x1ABB9B), blue(0x2A9EC3);
+    // The score discs wear the deeper shades that white digits read on.
+    const QColor orange(0xFF9936), pink(0xFD576E), blue(0x2A9EC3);
+    const QColor deepGreen(0x12846E), deepPink(0xC84557), deepOrange(0xB85C00);
     const struct {
         int x, y;
         QColor color;
@@ -79,9 +81,9 @@ TEST_F(ControlsScreenshotTest, ControlsOnAPage) {
         {80, 80, blue, "pause face"},
         {116, 80, orange, "a ring at 40 % has passed its right side"},
         {236, 80, pink, "a ring at 20 % has not"},
-        {560, 50, green, "85"},
-        {440, 170, orange, "73"},
-        {560, 170, pink, "42"},
+        {560, 50, deepGreen, "85"},
+        {440, 170, deepOrange, "73"},
+        {560, 170, deepPink, "42"},
     };
     for (const auto& s : samples) EXPECT_TRUE(near(shot.pixelColor(s.x, s.y), s.color)) << s.what;
 }

@@ -93,8 +93,9 @@ TEST_F(ElementsTest, RectangularButtonShowsTheFaceAndLabelColourOfItsState) {
         int state;
         quint32 label;
     };
-    for (const Case& c : {Case{1, 0x2A9EC3}, Case{2, 0xFFFFFF}, Case{3, 0xFFFFFF}, Case{4, 0xFFFFFF},
-                          Case{11, 0xFFFFFF}, Case{12, 0x2A9EC3}, Case{13, 0xFFFFFF}, Case{14, 0xFFFFFF}}) {
+    constexpr quint32 blue = app::UiManager::DEEPBLUE;
+    for (const Case& c : {Case{1, blue}, Case{2, 0xFFFFFF}, Case{3, 0xFFFFFF}, Case{4, 0xFFFFFF},
+                          Case{11, 0xFFFFFF}, Case{12, blue}, Case{13, 0xFFFFFF}, Case{14, 0xFFFFFF}}) {
         button->showOptionButton(c.state);
         EXPECT_EQ(button->buttonStatus, c.state);
         EXPECT_EQ(button->optionTxt->format().color, c.label) << c.state;

@@ -57,12 +57,14 @@ TEST(ProgressBarTest, AFullBarReachesFromTwoToTheWidth) {
     StagedBar staged(100);
     ProgressBar& bar = *staged.bar;
     EXPECT_DOUBLE_EQ(bar.leftCap()->x(), 2);
-    EXPECT_DOUBLE_EQ(bar.leftCap()->height(), 36);
     EXPECT_DOUBLE_EQ(bar.fill()->x(), 19);
-    EXPECT_DOUBLE_EQ(bar.fill()->height(), 40);
+    for (auto* part : {bar.leftCap(), bar.fill(), bar.rightCap()}) {
+        EXPECT_DOUBLE_EQ(part->y(), 2);  // caps and fill level, as high as each other
+        EXPECT_DOUBLE_EQ(part->height(), 40);
+    }
     EXPECT_DOUBLE_EQ(bar.rightCap()->x(), 356);
     EXPECT_DOUBLE_EQ(bar.rightCap()->x() + bar.rightCap()->width(), 374);
-    for (auto* part : {bar.leftCap(), bar.fill(), bar.rightCap()}) EXPECT_DOUBLE_EQ(part->alpha(), 0.5);
+    for (auto* part : {bar.leftCap(), bar.fill(), bar.rightCap()}) EXPECT_DOUBLE_EQ(part->alpha(), 1);
 }
 
 TEST(ProgressBarTest, FallingBackHidesWhatNoLongerApplies) {

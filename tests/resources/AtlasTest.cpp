@@ -132,8 +132,10 @@ constexpr const char* kNamedRegions[] = {
     "tessaly_unit-bg-available",
     "tessaly_unit-bg-unavailable",
     "tessaly_unit-lock",
+    // our own
+    "picker-chosen",
 };
-static_assert(std::size(kNamedRegions) == 117);
+static_assert(std::size(kNamedRegions) == 118);
 
 // The stretch grids the views cut regions with. A nine-slice centre needs corners on its far side as large
 // as on its near side; a three-slice needs at least one pixel after its middle part.
@@ -157,7 +159,9 @@ const Grid kGrids[] = {
      QRect(30, 0, 260, 68)},
     {{"tessaly_btn_bg-blue-light-style2", "tessaly_btn_bg-blue-light-bordor-style2"}, QRect(25, 25, 80, 18)},
     {{"progress-bg"}, QRect(20, 2, 60, 44)},
+    {{"picker-chosen"}, QRect(10, 0, 30, 80)},
     {{"tessaly_progress-left", "tessaly_progress-right"}, QRect(0, 0, 18, 44)},
+    {{"tessaly_progress-fill"}, QRect(5, 5, 40, 34)},
     {{"btn-bg-white-light", "tessaly_btn-bg-border-dark", "tessaly_btn-bg-yellow-light",
       "tessaly_btn-bg-yellow-border-dark", "tessaly_btn-bg-blue-light", "tessaly_btn-bg-blue-dark"},
      QRect(),

@@ -67,7 +67,7 @@ TEST_F(TapTest, TheFirstAskerConsumesThePointsOfAnEndingTouch) {
 TEST(StyleSheetTest, ClassesOfTheSharedSheet) {
     auto sheet = UiManager::buildStyleSheet("sans");
     ASSERT_NE(sheet->style("red"), nullptr);
-    EXPECT_EQ(*sheet->style("red")->color, 0xFD576Eu);
+    EXPECT_EQ(*sheet->style("red")->color, UiManager::DEEPPINK);
     EXPECT_EQ(*sheet->style("fontSizeBig")->size, 36);
     EXPECT_TRUE(*sheet->style("resultBestScore")->bold);
     EXPECT_EQ(*sheet->style("fontname")->font, "sans");

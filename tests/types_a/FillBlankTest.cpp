@@ -137,7 +137,8 @@ TEST_P(FillBlankJudgeTest, ReviewShowsTheAcceptedAnswersAndColoursTheSavedOne) {
     app::FillBlankAnswer* block = fillPage(0)->_answer;
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->_answer1Txt->text(), GetParam().saved);
-    EXPECT_EQ(block->_answer1Txt->format().color, GetParam().right ? 0x1ABB9Bu : 0xFF0000u);
+    EXPECT_EQ(block->_answer1Txt->format().color,
+              GetParam().right ? app::UiManager::DEEPGREEN : app::UiManager::DEEPRED);
     EXPECT_TRUE(block->_correctLabel->visible());
     EXPECT_EQ(block->_correctLabel->text(), QStringLiteral("正确答案:"));
     EXPECT_TRUE(block->_answer2Txt->visible());
@@ -156,7 +157,7 @@ TEST_F(FillBlankTest, AfterScoringEveryEditIsUndoneAndLeavingStillSavesTheSameTe
     ASSERT_TRUE(QuestionManager::isForbidChangeAnswer);
     app::FillBlankAnswer* block = fillPage(1)->_answer;
     EXPECT_TRUE(block->_answer2Txt->visible());
-    EXPECT_EQ(block->_answer1Txt->format().color, 0xFF0000u);
+    EXPECT_EQ(block->_answer1Txt->format().color, app::UiManager::DEEPRED);
 
     tapObject(tile(1));
     harness->advance(400);

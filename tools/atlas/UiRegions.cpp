@@ -94,13 +94,12 @@ Draw syncIcon(QColor colour, bool pending) {
     };
 }
 
-// A progress-bar end cap: a half pill of 18 x 44 that meets the fill on its flat side. The bar lays
-// its fill one unit over each cap, and both are half transparent: the cap leaves that column to the
-// fill, so no darker seam shows where they meet.
+// A progress-bar end cap: a half pill of 18 x 44 that meets the fill on its flat side. Both are
+// opaque, so the one unit by which the fill lies over each cap shows no seam.
 Draw cap(QColor colour, bool left) {
     return [=](QPainter& p, const QRectF& r) {
         p.save();
-        p.setClipRect(left ? r.adjusted(0, 0, -1, 0) : r.adjusted(1, 0, 0, 0));
+        p.setClipRect(r);
         const QRectF pill = left ? QRectF(r.left(), r.top(), r.width() * 2, r.height())
                                  : QRectF(r.left() - r.width(), r.top(), r.width() * 2, r.height());
         shapes::fillRoundRect(p, pill, r.width(), colour);
@@ -218,7 +217,7 @@ Draw scoreOutline() {
 Draw scoreSolid() {
     return [](QPainter& p, const QRectF& r) {
         const QRectF disc = r.adjusted(1, 1, -1, -1);
-        shapes::fillCircle(p, disc, pal::blueDark);
+        shapes::fillCircle(p, disc, pal::blueDeep);
         p.setPen(QPen(QColor(255, 255, 255, 150), 2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(disc.adjusted(5, 5, -5, -5));
@@ -251,6 +250,15 @@ Draw halfRound(QColor colour, qreal radius) {
         p.setClipRect(r);
         shapes::fillRoundRect(p, r.adjusted(0, 0, 0, radius), radius, colour);
         p.restore();
+    };
+}
+
+// The chosen cell of a picker column: a blue tint with a deep-blue bar along its left edge, plain to
+// see beside the grey rows; black names read on the tint at far more than 4.5:1.
+Draw chosenCell() {
+    return [](QPainter& p, const QRectF& r) {
+        p.fillRect(r, pal::blueMist);
+        p.fillRect(QRectF(r.left(), r.top(), 8, r.height()), pal::blueDeep);
     };
 }
 
@@ -291,7 +299,8 @@ std::vector<Region> uiRegions() {
         region("rect-gray-dark-round-border", kRect, kRect, bordered(pal::grayLine, pal::grayDark, 2, 10)),
         region("rect-gray-dark-round-half", kRect, kRect, halfRound(pal::grayDark, 10)),
         region("rect-gray-light", kRect, kRect, flat(pal::grayLight)),
-        region("rect-green-dark", kRect, kRect, flat(pal::green)),
+        // The practice screen's header and the score panel's high band, under white text.
+        region("rect-green-dark", kRect, kRect, flat(pal::greenDeep)),
         region("rect-white", kRect, kRect, flat(pal::white)),
         region("rect-white-border", kRect, kRect, bordered(pal::white, pal::grayLine, 2, 0)),
         region("rect-white-round", kRect, kRect, rounded(pal::white, 10)),
@@ -299,10 +308,11 @@ std::vector<Region> uiRegions() {
         region("rect-black", kRect, kRect, flat(pal::black)),
         region("rect-black-round", kRect, kRect, rounded(pal::black, 5)),
         // Score discs: a tile's digits, set 9 units below its top, sit in the middle; the practice
-        // card's badge keeps clear of the card's edge.
-        region("score-bg-green", kScore, kScore, disc(pal::green)),
-        region("score-bg-orange", kScore, kScore, disc(pal::orange)),
-        region("score-bg-pink", kScore, kScore, disc(pal::pink)),
+        // card's badge keeps clear of the card's edge. All carry white digits; the green and pink ones
+        // are the right and wrong faces of the option badges too.
+        region("score-bg-green", kScore, kScore, disc(pal::greenDeep)),
+        region("score-bg-orange", kScore, kScore, disc(pal::orangeDeep)),
+        region("score-bg-pink", kScore, kScore, disc(pal::pinkDeep)),
         region("star-big-gray", 60, 60, star(pal::gray)),
         region("star-big-yellow", 60, 60, star(pal::yellow)),
         region("star-gray", 30, 30, star(pal::gray)),
@@ -317,7 +327,9 @@ std::vector<Region> uiRegions() {
         region("tessaly_btn_bg-blue-light-style2", 130, 68, rounded(pal::blueDeep, 20)),
         region("tessaly_btn_bg-blue-light-bordor-style2", 130, 68,
                bordered(pal::white, pal::blueLight, 2, 20)),
-        region("tessaly_btn-bg-blue-dark", kButtonWidth, kButtonHeight, button(pal::blueDark)),
+        // The popups' face at rest and the forms' pressed face: a shade deeper than the light one, so
+        // a press still shows, with white labels at 4.5:1.
+        region("tessaly_btn-bg-blue-dark", kButtonWidth, kButtonHeight, button(pal::blueDeeper)),
         // The face at rest of the forms' buttons: white labels read at 4.5:1 on it.
         region("tessaly_btn-bg-blue-light", kButtonWidth, kButtonHeight, button(pal::blueDeep)),
         region("tessaly_btn-bg-border-dark", kButtonWidth, kButtonHeight,
@@ -336,15 +348,17 @@ std::vector<Region> uiRegions() {
         region("tessaly_icon-profile", kIcon, kIcon, icon(icons::person, pal::blueDark)),
         region("tessaly_icon-version", kIcon, kIcon, icon(icons::badge, pal::blueDark)),
         region("tessaly_icon-search-school", 40, 40, icon(icons::search, pal::grayDark)),
-        // The colour of the fill, "tessaly_rect-blue-dark".
-        region("tessaly_progress-left", 18, 44, cap(pal::blueNight, true)),
-        region("tessaly_progress-right", 18, 44, cap(pal::blueNight, false)),
-        region("tessaly_rect-orange", kRect, kRect, flat(pal::orange)),
+        // The colour of the fill, "tessaly_progress-fill".
+        region("tessaly_progress-left", 18, 44, cap(pal::progress, true)),
+        region("tessaly_progress-right", 18, 44, cap(pal::progress, false)),
+        // The score panel's middle and low bands, under its white total.
+        region("tessaly_rect-orange", kRect, kRect, flat(pal::orangeDeep)),
         region("tessaly_rect-blue-dark", kRect, kRect, flat(pal::blueNight)),
         region("tessaly_rect-blue-dark-round-small", kRect, kRect, rounded(pal::blueDark, 5)),
         region("tessaly_rect-blue-light", kRect, kRect, flat(pal::blueLight)),
-        region("tessaly_rect-pink", kRect, kRect, flat(pal::pink)),
+        region("tessaly_rect-pink", kRect, kRect, flat(pal::pinkDeep)),
         region("tessaly_score-bg-blue", kFace, kFace, scoreOutline()),
+        // The chosen option badge and the scoring face, under white letters.
         region("tessaly_score-bg-blue-outline", kFace, kFace, scoreSolid()),
         region("tessaly_triangle-gray-dark", 24, 16, triangleIcon(pal::grayText)),
         region("tessaly_unit-download", 60, 60, unitIcon(icons::download)),
@@ -388,10 +402,13 @@ std::vector<Region> uiRegions() {
         region("play-green", kFace, kFace, iconDisc(pal::green, icons::play)),
         region("tessaly_choosebook-selected", 60, 60, iconDisc(pal::blueDark, icons::check, pal::white, 40)),
         region("tessaly_choosebook-unselected", 60, 60, bordered(pal::white, pal::gray, 3, 29)),
-        region("tessaly_progress-fill", kRect, 44, flat(pal::blueDark)),
+        region("tessaly_progress-fill", kRect, 44, flat(pal::progress)),
         region("tessaly_unit-bg-available", 100, 100, unitBackground(pal::white, pal::blueLight)),
         region("tessaly_unit-bg-unavailable", 100, 100, unitBackground(pal::grayLight, pal::gray)),
         region("tessaly_unit-lock", 40, 40, icon(icons::lock, pal::grayDark)),
+
+        // Our own, beyond the declared set.
+        region("picker-chosen", 50, 80, chosenCell()),
     };
     // The ring lies over an 80-unit face: frame n shows n / 99 of it, so frame 0 is empty and 99 full.
     for (int frame = 0; frame < 100; ++frame) {

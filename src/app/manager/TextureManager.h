@@ -137,6 +137,8 @@ public:
     static inline const QString TESSALY_UNIT_BG_AVAILABLE = QStringLiteral("tessaly_unit-bg-available");
     static inline const QString TESSALY_UNIT_BG_UNAVAILABLE = QStringLiteral("tessaly_unit-bg-unavailable");
     static inline const QString TESSALY_UNIT_LOCK = QStringLiteral("tessaly_unit-lock");
+    // The marker of a picker's chosen cell, cut with the centre (10, 0, 30, 80).
+    static inline const QString PICKER_CHOSEN = QStringLiteral("picker-chosen");
 
     static void init();
     static bool isReady();

@@ -128,15 +128,16 @@ std::shared_ptr<const platform::StyleSheet> UiManager::buildStyleSheet(const QSt
         s.color = rgb;
         sheet->setStyle(name, s);
     };
-    colour("red", 0xFD576E);
+    // The word scores' colours on the white card: the deeper shades, which read at 4.5:1.
+    colour("red", DEEPPINK);
     colour("blue", 0x0000FF);
-    colour("green", 0x1ABB9B);
+    colour("green", DEEPGREEN);
     colour("role", 0x00A79E);
     colour("black", 0x000000);
     colour("white", 0xFFFFFF);
     colour("gray", 0xCFD1D2);
     colour("orange", 0xFF9936);
-    colour("defaultBlue", 0x2A9EC3);
+    colour("defaultBlue", DEEPBLUE);
     colour("resultCurrentScore", 0x2A9EC3);
     TextStyle best;
     best.color = 0x2A9EC3;

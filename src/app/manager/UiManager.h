@@ -52,6 +52,12 @@ public:
     static constexpr unsigned BLUE = 0x0000FF;
     static constexpr unsigned DARKBLUE = 0x2A9EC3;
     static constexpr unsigned GREEN = 0x1ABB9B;
+    // The deeper shades of the app blue, green, red and pink where a label lies on or in them: white
+    // reads on them, and they read on white, at 4.5:1 at least.
+    static constexpr unsigned DEEPBLUE = 0x1E7E9E;
+    static constexpr unsigned DEEPGREEN = 0x12846E;
+    static constexpr unsigned DEEPRED = 0xE00000;
+    static constexpr unsigned DEEPPINK = 0xC84557;
     static constexpr unsigned WHITE = 0xFFFFFF;
     static constexpr unsigned BLACK = 0x000000;
     static constexpr unsigned DARKGRAY = 0xA6A8AB;

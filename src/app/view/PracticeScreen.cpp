@@ -93,7 +93,8 @@ void PracticeScreen::onFirstAddedToStage() {
 
 void PracticeScreen::addHeader() {
     std::vector<std::unique_ptr<platform::DisplayObject>> left;
-    auto back = PracticeHeader::backArea(std::make_unique<platform::Quad>(130, 90, UiManager::GREEN),
+    // The header's green: deep enough that its white title reads at 4.5:1.
+    auto back = PracticeHeader::backArea(std::make_unique<platform::Quad>(130, 90, UiManager::DEEPGREEN),
                                          TextureManager::BACK);
     back->setName(QStringLiteral("practiceScreen_back"));
     back->addTouchListener([this](platform::TouchEvent& event) { onBackTouch(event); });

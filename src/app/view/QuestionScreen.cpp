@@ -45,6 +45,7 @@ constexpr int kStartDelayMs = 500;
 constexpr int kPictureCheckMs = 200;
 constexpr double kHeaderItemWidth = 50;
 const QString kBackToScoreName = QStringLiteral("questionScreen_backToScore");
+constexpr int kBackToScoreMargin = 14;
 
 double screenHeight() {
     return UiManager::HEIGHT + UiManager::offetHeight;
@@ -599,6 +600,8 @@ void QuestionScreen::showBackToScoreButton(bool show) {
         auto button = std::make_unique<OptionSquareButtonItem>(100, 60, EnumOptionButtonType::SELECTED,
                                                                QStringLiteral("成绩单 >"));
         button->setName(kBackToScoreName);
+        // Its label is wider than its 100 units: the face holds it, centred, with room either side.
+        button->_labelMargin = kBackToScoreMargin;
         button->addTouchListener([this](platform::TouchEvent& event) { onBackToScoreTouchHandler(event); });
         right.push_back(std::move(button));
     }

@@ -11,9 +11,8 @@ namespace app {
 
 namespace {
 constexpr double kCapWidth = 18;
-constexpr double kCapHeight = 36;
+constexpr double kInset = 2;       // the fill and the caps stand this far inside the background
 constexpr double kCapsShare = 36;  // the part of the width the two caps take
-constexpr double kPartAlpha = 0.5;
 constexpr double kStarGap = 20;
 }  // namespace
 
@@ -50,22 +49,26 @@ void ProgressBar::onFirstAddedToStage() {
         return;
     }
 
+    // The parts are opaque, their colour mixed in advance as the half-transparent blue over the grey bar:
+    // two half-transparent layers side by side show a light or dark seam wherever their edges fall
+    // between device pixels.
     auto part = [this](const QString& region, const QRectF& centre, const char* name) {
         auto image = TextureManager::getScale9Image(region, centre);
-        image->setAlpha(kPartAlpha);
         image->setVisible(false);
         image->setName(name);
         return addChild(std::move(image));
     };
+    // The caps are as high as the fill and level with it, so no step shows where they meet.
+    const double partHeight = _barHeight - 2 * kInset;
     _left = part(TextureManager::TESSALY_PROGRESS_LEFT, {0, 0, 18, 44}, "progressBar_left");
-    _left->setSize(kCapWidth, kCapHeight);
-    _left->setPosition(2, 4);
-    _fill = part(TextureManager::TESSALY_RECT_BLUE_DARK, {5, 5, 40, 40}, "progressBar_fill");
-    _fill->setSize(0, _barHeight - 4);
-    _fill->setPosition(_left->x() + _left->width() - 1, 2);
+    _left->setSize(kCapWidth, partHeight);
+    _left->setPosition(kInset, kInset);
+    _fill = part(TextureManager::TESSALY_PROGRESS_FILL, {5, 5, 40, 34}, "progressBar_fill");
+    _fill->setSize(0, partHeight);
+    _fill->setPosition(_left->x() + _left->width() - 1, kInset);
     _right = part(TextureManager::TESSALY_PROGRESS_RIGHT, {0, 0, 18, 44}, "progressBar_right");
-    _right->setSize(kCapWidth, kCapHeight);
-    _right->setY(4);
+    _right->setSize(kCapWidth, partHeight);
+    _right->setY(kInset);
     layoutFill();
 }
 

@@ -43,9 +43,11 @@ SquareButtonItem* PickerParts::addCell(platform::ScrollContainer* column, int in
 
 void PickerParts::highlight(platform::ScrollContainer* column, const SquareButtonItem* chosen) {
     for (int i = 0; i < column->numChildren(); ++i) {
-        if (auto* cell = dynamic_cast<SquareButtonItem*>(column->childAt(i)))
+        if (auto* cell = dynamic_cast<SquareButtonItem*>(column->childAt(i))) {
             cell->showOptionButton(cell == chosen ? EnumOptionButtonType::SELECTED
                                                   : EnumOptionButtonType::UNSELECTED);
+            cell->showChosen(cell == chosen);
+        }
     }
 }
 

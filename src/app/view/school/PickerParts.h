@@ -35,7 +35,7 @@ public:
     static SquareButtonItem* addCell(platform::ScrollContainer* column, int index, const QString& prefix,
                                      const QString& text, int look, double width,
                                      std::function<void(SquareButtonItem&)> onTap);
-    // The chosen cell turns white, every other cell of its column grey.
+    // The chosen cell turns white under its marker, every other cell of its column grey.
     static void highlight(platform::ScrollContainer* column, const SquareButtonItem* chosen);
     static bool isShown(const platform::DisplayObject* column);
 

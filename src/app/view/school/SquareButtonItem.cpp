@@ -1,9 +1,11 @@
 #include "view/school/SquareButtonItem.h"
 
 #include "platform/display/Quad.h"
+#include "platform/display/Scale9Image.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/Button.h"
 
+#include "manager/TextureManager.h"
 #include "manager/UiManager.h"
 #include "view/question/Enum/EnumOptionButtonType.h"
 
@@ -38,6 +40,10 @@ void SquareButtonItem::draw() {
     _txtUnselectedCoverImg = band(*this, _width, _height - 2 * _borderWidth, _borderWidth, UiManager::WHITE);
     _unSelectedImg = band(*this, _width, _height, 0, LIGHT_GREY);
     _selectedImg = band(*this, _width, _height, 0, UiManager::WHITE);
+    auto marker = TextureManager::getScale9Image(TextureManager::PICKER_CHOSEN, {10, 0, 30, 80});
+    marker->setSize(_width, _height);
+    marker->setVisible(_chosen);
+    _chosenImg = addChild(std::move(marker));
 
     optionTxt =
         addChild(UiManager::getTextField(_optionButtonTxt, 0, 0, _width, 0, UiManager::BLACK, _fontSize));
@@ -46,6 +52,11 @@ void SquareButtonItem::draw() {
     _hit = addChild(new platform::Button());
     _hit->setSize(_width, _height);
     showOptionButton(buttonStatus == -1 ? _optionButtonType : buttonStatus);
+}
+
+void SquareButtonItem::showChosen(bool chosen) {
+    _chosen = chosen;
+    if (_chosenImg) _chosenImg->setVisible(chosen);
 }
 
 void SquareButtonItem::showOptionButton(int type) {

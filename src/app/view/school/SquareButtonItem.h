@@ -7,6 +7,7 @@
 namespace platform {
 class Button;
 class Quad;
+class Scale9Image;
 class TextField;
 }  // namespace platform
 
@@ -22,6 +23,10 @@ public:
 
     // Shows look 1, 2 or 11 and stores it; any other number hides every filled area.
     void showOptionButton(int type);
+    // The chosen cell of its column wears a marker over its look, so the choice can be seen beside the
+    // grey rows; it may be set before the cell is drawn.
+    void showChosen(bool chosen);
+    bool isChosen() const { return _chosen; }
 
     const QString& text() const { return _optionButtonTxt; }
 
@@ -55,6 +60,8 @@ private:
     platform::Quad* _txtUnselectedCoverImg = nullptr;
     platform::Quad* _unSelectedImg = nullptr;
     platform::Quad* _selectedImg = nullptr;
+    platform::Scale9Image* _chosenImg = nullptr;
+    bool _chosen = false;
     int _borderWidth = 2;
     int _fontSize = -1;
     platform::Button* _hit = nullptr;

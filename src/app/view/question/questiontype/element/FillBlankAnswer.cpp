@@ -160,8 +160,8 @@ void FillBlankAnswer::checkAnswer() {
     platform::TextFormat format = _answer1Txt->format();
     format.color =
         QuestionManager::compareAnswer(EnumQuestionType::QUESTIONTYPE_1002, asked->userAnswer, asked->answer)
-            ? UiManager::GREEN
-            : UiManager::RED;
+            ? UiManager::DEEPGREEN
+            : UiManager::DEEPRED;
     _answer1Txt->setFormat(format);
 }
 

@@ -25,7 +25,7 @@ void OptionButtonItem::onFirstAddedToStage() {
         _faces[i] = addChild(std::move(face));
     }
     _labelTxt = addChild(UiManager::getTextField(isTFQuestion ? QString() : _label, 0, 0, 0, 0,
-                                                 UiManager::DARKBLUE, UiManager::FONT_SIZE_BIG));
+                                                 UiManager::DEEPBLUE, UiManager::FONT_SIZE_BIG));
     _labelTxt->setWordWrap(false);
     centreLabel();
     showOptionButton(_initialState);
@@ -44,7 +44,7 @@ void OptionButtonItem::showOptionButton(int state) {
     if (state >= 1 && state <= 4) {
         _faces[state - 1]->setVisible(true);
         buttonStatus = state;
-        format.color = state == 1 ? UiManager::DARKBLUE : UiManager::WHITE;
+        format.color = state == 1 ? UiManager::DEEPBLUE : UiManager::WHITE;
     } else {
         format.color = UiManager::WHITE;
     }

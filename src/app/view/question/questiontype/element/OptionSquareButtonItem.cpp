@@ -1,5 +1,7 @@
 #include "view/question/questiontype/element/OptionSquareButtonItem.h"
 
+#include <cmath>
+
 #include "platform/display/TextField.h"
 
 #include "manager/QuestionManager.h"
@@ -8,9 +10,12 @@
 namespace app {
 
 namespace {
-constexpr quint32 kBlue = UiManager::DARKBLUE;
-constexpr quint32 kGreen = UiManager::GREEN;
-constexpr quint32 kRed = UiManager::RED;
+// The border keeps the app blue; where a label lies on or in the button its colours are the deeper
+// shades, which read at 4.5:1 against white.
+constexpr quint32 kBorderBlue = UiManager::DARKBLUE;
+constexpr quint32 kBlue = UiManager::DEEPBLUE;
+constexpr quint32 kGreen = UiManager::DEEPGREEN;
+constexpr quint32 kRed = UiManager::DEEPRED;
 constexpr quint32 kWhite = UiManager::WHITE;
 
 // Takes the touches of the whole rectangle and draws nothing.
@@ -46,19 +51,21 @@ platform::TextFormat OptionSquareButtonItem::labelFormat() const {
 }
 
 void OptionSquareButtonItem::onFirstAddedToStage() {
-    const int border = _borderWidth;
-    _optionUnselectedImg = addFace(0, 0, _width, _height, kBlue);
-    _optionUnselectedCoverImg = addFace(border, border, _width - 2 * border, _height - 2 * border, kWhite);
-    _optionSelectedImg = addFace(0, 0, _width, _height, kBlue);
-    _optionRightImg = addFace(0, 0, _width, _height, kGreen);
-    _optionWrongImg = addFace(0, 0, _width, _height, kRed);
-
     if (QuestionManager::hasImage(_optionButtonTxt)) _optionButtonTxt.clear();
     auto label = std::make_unique<platform::TextField>();
     label->setWordWrap(false);
     label->setFormat(labelFormat());
     label->setText(_optionButtonTxt);
     label->setTouchable(false);
+    if (_labelMargin >= 0)
+        _width = std::max(_width, static_cast<int>(std::ceil(label->textWidth())) + 2 * _labelMargin);
+
+    const int border = _borderWidth;
+    _optionUnselectedImg = addFace(0, 0, _width, _height, kBorderBlue);
+    _optionUnselectedCoverImg = addFace(border, border, _width - 2 * border, _height - 2 * border, kWhite);
+    _optionSelectedImg = addFace(0, 0, _width, _height, kBlue);
+    _optionRightImg = addFace(0, 0, _width, _height, kGreen);
+    _optionWrongImg = addFace(0, 0, _width, _height, kRed);
     optionTxt = addChild(std::move(label));
     centreLabel();
 

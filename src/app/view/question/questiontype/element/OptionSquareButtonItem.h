@@ -35,6 +35,9 @@ public:
     platform::DisplayObject* _optionRightImg = nullptr;
     platform::DisplayObject* _optionWrongImg = nullptr;
     int _borderWidth = 2;
+    // From 0: a face narrower than its label widens to keep this margin either side of it. Set before
+    // the button is first added to the display.
+    int _labelMargin = -1;
     int _fontSize;
     int buttonStatus = -1;
     platform::TextField* optionTxt = nullptr;
