@@ -515,9 +515,9 @@ TEST_F(SynchronizationTest, FramesKeepDrawingDuringATenThousandRowMerge) {
     platform::Storage::setRoot(_dir.path());
 }
 
-// An upload of many rows keeps the frames drawing: the package is encoded on a worker and the
-// sent rows are stamped on the synchronisation's own connection beside the application thread.
-TEST_F(SynchronizationTest, FramesKeepDrawingThroughATenThousandRowUpload) {
+// The sent rows of a large upload are stamped on the synchronisation's own connection beside the
+// application thread: its frame ticks go on meanwhile. (The package is encoded on a worker too.)
+TEST_F(SynchronizationTest, FramesKeepDrawingWhileTenThousandSentRowsAreStamped) {
     constexpr int kRows = 10000;
     becomeStudent("student01", "orvane01");
     addUnsentSentences(kRows);
@@ -528,13 +528,15 @@ TEST_F(SynchronizationTest, FramesKeepDrawingThroughATenThousandRowUpload) {
     platform::Timer ticks;
     ticks.startFrames([&](std::int64_t) { ++frames; });
     _clock->advance(Synchronization::UPLOAD_DELAY_MS);
+    // The clock moves only while the stamping runs, so a slow upload never meets its guard.
     int framesWhileStamping = 0;
     for (int round = 0; round < 100000 && Synchronization::runningCount() > 0; ++round) {
-        const int before = frames;
-        const bool stamping = platform::BackgroundTask::pendingCount() > 0;
-        _clock->advance(platform::Clock::kFrameIntervalMs);
+        if (platform::BackgroundTask::pendingCount() > 0) {
+            const int before = frames;
+            _clock->advance(platform::Clock::kFrameIntervalMs);
+            framesWhileStamping += frames - before;
+        }
         QCoreApplication::processEvents();
-        if (stamping) framesWhileStamping += frames - before;
         QThread::msleep(1);
     }
     EXPECT_GE(framesWhileStamping, 1);

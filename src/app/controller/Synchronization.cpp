@@ -231,7 +231,7 @@ void Synchronization::end(Ending ending) {
         _call = 0;
     }
     // An upload that was not stamped still holds its package.
-    platform::releaseOnWorker(std::exchange(_data, {}));
+    if (!_data.isEmpty()) platform::releaseOnWorker(std::exchange(_data, {}));
     // Nothing touches this object after end(): every caller returns right after it.
     auto& list = running();
     auto it = std::find_if(list.begin(), list.end(), [this](const auto& s) { return s.get() == this; });
