@@ -2,7 +2,9 @@
 // failed load's message, and the back area that releases the view.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QWidget>
 #include <optional>
@@ -11,7 +13,7 @@
 #include "platform/display/desktop/DisplayView.h"
 #include "platform/native/WebView.h"
 #include "platform/native/desktop/DesktopWebView.h"
-#include "platform/native/desktop/WebEngineWebView.h"
+#include "platform/native/desktop/WebEngineModule.h"
 
 #include "AccountFixture.h"
 #include "controller/AndroidBackKey.h"
@@ -59,8 +61,8 @@ protected:
 };
 
 #if ORVANE_WEBENGINE
-platform::WebEngineWebView* engineView(platform::WebView* view) {
-    return dynamic_cast<platform::WebEngineWebView*>(view);
+platform::EngineWebView* engineView(platform::WebView* view) {
+    return dynamic_cast<platform::EngineWebView*>(view);
 }
 
 // The value of a script run in the page.
@@ -254,6 +256,39 @@ TEST_F(WebPageTest, WithoutABaseAddressThePagesSaySoAndOpenNoView) {
         EXPECT_EQ(view(), nullptr) << id.toStdString();
         EXPECT_EQ(overlayViews(), 0) << id.toStdString();
         EXPECT_TRUE(_app->showsText(app::WebPage::UNSET)) << id.toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Without a module that loads, the pages show as text; the log tells why.
+TEST(WebEngineModuleLoad, AModuleThatIsMissingOrDoesNotLoadGivesNoneAndALogLine) {
+    QTemporaryDir folder;
+    QFile junk(folder.filePath("junk.so"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a library");
+    junk.close();
+    const QString qtCore = QLibraryInfo::path(QLibraryInfo::LibrariesPath) + "/libQt6Core.so.6";
+    struct Case {
+        QStringList files;
+        QString logged;
+    };
+    const Case cases[] = {
+        {{folder.filePath("none.so"), folder.filePath("other.so")},
+         "web view: no module at " + folder.filePath("none.so") + ", " + folder.filePath("other.so")},
+        {{junk.fileName()}, "web view: cannot load"},
+        {{qtCore}, "web view: " + qtCore + " has no orvaneWebEngineModule"},
+    };
+    for (const Case& c : cases) {
+        QStringList lines;
+        platform::setLogSink([&](const QString& line) { lines << line; });
+        EXPECT_EQ(platform::loadWebEngineModule(c.files), nullptr) << c.logged.toStdString();
+        platform::setLogSink(nullptr);
+        ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines[0].contains(c.logged)) << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].endsWith("pages show as text")) << lines[0].toStdString();
     }
 }
 

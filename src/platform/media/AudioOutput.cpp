@@ -1,7 +1,7 @@
 #include "platform/media/AudioOutput.h"
 
-#include "platform/media/DeviceAudioOutput.h"
 #include "platform/media/SilentAudioOutput.h"
+#include "platform/media/desktop/AudioModule.h"
 
 namespace platform {
 
@@ -13,7 +13,10 @@ bool& allowedSlot() {
 }  // namespace
 
 std::unique_ptr<AudioOutput> AudioOutput::create() {
-    if (allowedSlot() && DeviceAudioOutput::deviceExists()) return std::make_unique<DeviceAudioOutput>();
+    if (allowedSlot()) {
+        if (AudioModule* devices = AudioModule::instance(); devices && devices->hasOutput())
+            return devices->createOutput();
+    }
     return std::make_unique<SilentAudioOutput>();
 }
 

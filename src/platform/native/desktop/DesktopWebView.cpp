@@ -24,15 +24,6 @@ constexpr double kFontSize = 26;  // design units
 constexpr double kPadding = 20;
 }  // namespace
 
-#if !ORVANE_WEBENGINE
-std::unique_ptr<WebView> WebView::create(Stage* stage) {
-    if (!stage) return nullptr;
-    return std::make_unique<DesktopWebView>(*stage);
-}
-
-void WebView::prepareProcess() {}
-#endif
-
 DesktopWebView::DesktopWebView(Stage& stage) : _context(std::make_unique<QObject>()) {
     auto* pane = new Pane();
     pane->setName(QStringLiteral("webView"));

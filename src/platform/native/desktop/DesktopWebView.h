@@ -13,9 +13,9 @@ namespace platform {
 class Quad;
 class TextField;
 
-// The text-only web view, for where Qt WebEngine cannot start: fetches the page over HTTP(S) and
-// shows its text on the stage's overlay. It draws no layout or pictures, runs no script, follows no
-// link and does not scroll; until the page has come it shows the address.
+// The text-only web view, for where Qt WebEngine is missing or cannot start: fetches the page over
+// HTTP(S) and shows its text on the stage's overlay. It draws no layout or pictures, runs no script,
+// follows no link and does not scroll; until the page has come it shows the address.
 class DesktopWebView final : public WebView {
 public:
     explicit DesktopWebView(Stage& stage);

@@ -1,19 +1,14 @@
 #pragma once
 
-#include <QByteArray>
-#include <QObject>
 #include <memory>
 
 #include "platform/media/PcmAudio.h"
 #include "platform/native/speech/desktop/SpeechInput.h"
 
-class QAudioSource;
-class QIODevice;
-
 namespace platform {
 
-// The default microphone, read as 16-bit mono samples at 16 kHz through QAudioSource.
-class Microphone final : public QObject, public SpeechInput {
+// The default microphone, read as 16-bit mono samples at 16 kHz through the desktop's sound module.
+class Microphone final : public SpeechInput {
 public:
     static constexpr int kSampleRate = 16000;
 
@@ -26,14 +21,10 @@ public:
     // False when there is no microphone or it does not start; nothing is recorded then.
     bool start() override;
     PcmAudio stop() override;
-    bool isRecording() const { return _source != nullptr; }
+    bool isRecording() const { return _device != nullptr; }
 
 private:
-    void take();
-
-    std::unique_ptr<QAudioSource> _source;
-    QIODevice* _io = nullptr;
-    QByteArray _data;
+    std::unique_ptr<SpeechInput> _device;
 };
 
 }  // namespace platform

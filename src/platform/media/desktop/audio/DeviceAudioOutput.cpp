@@ -1,15 +1,13 @@
-#include "platform/media/DeviceAudioOutput.h"
+#include "platform/media/desktop/audio/DeviceAudioOutput.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QMediaDevices>
 
-#include "platform/log/Log.h"
-
 namespace platform {
 
-DeviceAudioOutput::DeviceAudioOutput() = default;
+DeviceAudioOutput::DeviceAudioOutput(const AudioHost& host) : _host(host) {}
 
 DeviceAudioOutput::~DeviceAudioOutput() {
     stop();
@@ -28,9 +26,9 @@ bool DeviceAudioOutput::open(int sampleRate, int channels) {
     format.setChannelCount(channels);
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format)) {
-        log(QStringLiteral("audio: the output device cannot play %1 Hz, %2 channels")
-                .arg(sampleRate)
-                .arg(channels));
+        _host.log(QStringLiteral("audio: the output device cannot play %1 Hz, %2 channels")
+                      .arg(sampleRate)
+                      .arg(channels));
         return false;
     }
     _sink = std::make_unique<QAudioSink>(device, format);
@@ -43,7 +41,7 @@ bool DeviceAudioOutput::open(int sampleRate, int channels) {
         Qt::QueuedConnection);
     _io = _sink->start();
     if (!_io) {
-        log(QStringLiteral("audio: the output device did not start"));
+        _host.log(QStringLiteral("audio: the output device did not start"));
         _sink.reset();
         return false;
     }

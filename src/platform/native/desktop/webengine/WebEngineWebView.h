@@ -1,14 +1,9 @@
 #pragma once
 
-#if ORVANE_WEBENGINE
-
-#include <QImage>
 #include <QPointer>
-#include <QVariant>
-#include <functional>
 #include <memory>
 
-#include "platform/native/WebView.h"
+#include "platform/native/desktop/WebEngineModule.h"
 
 class QGraphicsView;
 class QLabel;
@@ -20,15 +15,12 @@ namespace platform {
 // The simulator's web view: a Qt WebEngine view laid over the window that shows the stage, at the
 // view port's device pixels scaled as the window scales the stage. The page lays out as on a phone
 // 360 CSS pixels wide. Without a window (headless tests) it is a frameless window of its own.
-class WebEngineWebView final : public WebView {
+class WebEngineWebView final : public EngineWebView {
 public:
-    explicit WebEngineWebView(Stage& stage);
+    WebEngineWebView(QGraphicsView* window, const WebEngineHost& host);
     ~WebEngineWebView() override;
     WebEngineWebView(const WebEngineWebView&) = delete;
     WebEngineWebView& operator=(const WebEngineWebView&) = delete;
-
-    // Whether Qt WebEngine's helper process is installed, so the view can start.
-    static bool canStart();
 
     void setViewPort(const QRect& pixels) override;
     QRect viewPort() const override { return _port; }
@@ -39,10 +31,8 @@ public:
     bool isLoading() const override { return _loading; }
     bool hasFailed() const override { return _failed; }
 
-    // What the view shows, at its size on screen; for screenshots and tests.
-    QImage grab() const;
-    // Runs a script in the page and hands its value over when it has run.
-    void runScript(const QString& script, std::function<void(const QVariant&)> done);
+    QImage grab() const override;
+    void runScript(const QString& script, std::function<void(const QVariant&)> done) override;
 
     static constexpr double kCssWidth = 360;
 
@@ -55,7 +45,8 @@ private:
     void readPage();
     void fail(const QString& why);
 
-    QPointer<QGraphicsView> _host;
+    const WebEngineHost& _host;
+    QPointer<QGraphicsView> _window;
     QPointer<QWebEngineView> _view;
     QLabel* _message = nullptr;
     std::unique_ptr<HostWatch> _watch;
@@ -67,5 +58,3 @@ private:
 };
 
 }  // namespace platform
-
-#endif

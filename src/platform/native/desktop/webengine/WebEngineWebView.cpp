@@ -1,6 +1,5 @@
-#include "platform/native/desktop/WebEngineWebView.h"
-
-#if ORVANE_WEBENGINE
+// The module that brings Qt WebEngine: the app loads it when its first web view opens.
+#include "platform/native/desktop/webengine/WebEngineWebView.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -20,11 +19,7 @@
 
 #include <unistd.h>
 
-#include "platform/display/Stage.h"
 #include "platform/display/desktop/DisplayView.h"
-#include "platform/log/Log.h"
-#include "platform/native/desktop/DesktopWebView.h"
-#include "platform/net/NetworkState.h"
 
 namespace platform {
 
@@ -38,20 +33,24 @@ bool isWebAddress(const QUrl& url) {
 // With the simulator's network switched off, no request of a page leaves the process.
 class OfflineSwitch final : public QWebEngineUrlRequestInterceptor {
 public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    OfflineSwitch(const WebEngineHost& host, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent), _host(host) {}
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        if (NetworkState::isForcedOffline() || !isWebAddress(info.requestUrl())) info.block(true);
+        if (_host.offline() || !isWebAddress(info.requestUrl())) info.block(true);
     }
+
+private:
+    const WebEngineHost& _host;
 };
 
 // One profile for every view, kept in memory only: no cookies, cache or history on disk.
-QWebEngineProfile* sharedProfile() {
+QWebEngineProfile* sharedProfile(const WebEngineHost& host) {
     static QPointer<QWebEngineProfile> profile;
     if (!profile) {
         profile = new QWebEngineProfile(QCoreApplication::instance());
         profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        profile->setUrlRequestInterceptor(new OfflineSwitch(profile));
+        profile->setUrlRequestInterceptor(new OfflineSwitch(host, profile));
     }
     return profile;
 }
@@ -81,16 +80,20 @@ void prepareEngine() {
 // Follows links inside the page, but only to http and https addresses.
 class WebEngineWebView::Page final : public QWebEnginePage {
 public:
-    Page(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+    Page(const WebEngineHost& host, QObject* parent)
+        : QWebEnginePage(sharedProfile(host), parent), _host(host) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
         if (isWebAddress(url)) return true;
-        log(QStringLiteral("web view: not following ") + url.toDisplayString(QUrl::RemoveUserInfo));
+        _host.log(QStringLiteral("web view: not following ") + url.toDisplayString(QUrl::RemoveUserInfo));
         return false;
     }
     // A page's request for a new window opens nothing.
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+private:
+    const WebEngineHost& _host;
 };
 
 // Places the view again when the window that shows the stage changes size.
@@ -108,38 +111,13 @@ private:
     WebEngineWebView& _owner;
 };
 
-bool WebEngineWebView::canStart() {
-    if (qEnvironmentVariableIsSet("QTWEBENGINE_PROCESS_PATH")) return true;
-    const QFileInfo helper(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) +
-                           QStringLiteral("/QtWebEngineProcess"));
-    return helper.isExecutable();
-}
-
-void WebView::prepareProcess() {
-    // Qt WebEngine shares its graphics contexts with the widgets; this must precede the application.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+WebEngineWebView::WebEngineWebView(QGraphicsView* window, const WebEngineHost& host)
+    : _host(host), _window(window), _watch(std::make_unique<HostWatch>(*this)) {
     prepareEngine();
-}
-
-std::unique_ptr<WebView> WebView::create(Stage* stage) {
-    if (!stage) return nullptr;
-    if (WebEngineWebView::canStart()) return std::make_unique<WebEngineWebView>(*stage);
-    static bool told = false;
-    if (!told)
-        log(QStringLiteral(
-            "web view: Qt WebEngine cannot start (no QtWebEngineProcess); pages show as text"));
-    told = true;
-    return std::make_unique<DesktopWebView>(*stage);
-}
-
-WebEngineWebView::WebEngineWebView(Stage& stage) : _watch(std::make_unique<HostWatch>(*this)) {
-    prepareEngine();
-    const auto views = stage.scene()->views();
-    _host = views.isEmpty() ? nullptr : views.first();
-    _view = new QWebEngineView(_host ? _host->viewport() : nullptr);
+    _view = new QWebEngineView(_window ? _window->viewport() : nullptr);
     _view->setObjectName(QStringLiteral("webView"));
-    if (!_host) _view->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    _view->setPage(new Page(sharedProfile(), _view));
+    if (!_window) _view->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    _view->setPage(new Page(_host, _view));
     _view->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     _view->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     _view->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);  // as on a phone
@@ -150,7 +128,7 @@ WebEngineWebView::WebEngineWebView(Stage& stage) : _watch(std::make_unique<HostW
     _message->setStyleSheet(QStringLiteral("background: white; color: #555;"));
     _message->hide();
     _view->hide();
-    if (_host) _host->viewport()->installEventFilter(_watch.get());
+    if (_window) _window->viewport()->installEventFilter(_watch.get());
 
     QObject::connect(_view, &QWebEngineView::loadStarted, _view, [this] {
         _loading = true;
@@ -162,7 +140,7 @@ WebEngineWebView::WebEngineWebView(Stage& stage) : _watch(std::make_unique<HostW
 }
 
 WebEngineWebView::~WebEngineWebView() {
-    if (_host) _host->viewport()->removeEventFilter(_watch.get());
+    if (_window) _window->viewport()->removeEventFilter(_watch.get());
     delete _view.data();  // the page, its callbacks and the message go with it
 }
 
@@ -174,7 +152,7 @@ void WebEngineWebView::setViewPort(const QRect& pixels) {
 void WebEngineWebView::place() {
     if (!_view) return;
     QRect area = _port;
-    if (_host) area = _host->viewportTransform().mapRect(QRectF(_port)).toAlignedRect();
+    if (_window) area = _window->viewportTransform().mapRect(QRectF(_port)).toAlignedRect();
     _view->setGeometry(area);
     _view->setProperty(DisplayView::kDevicePortProperty, _port);
     _view->setZoomFactor(std::clamp(area.width() / kCssWidth, 0.25, 5.0));
@@ -240,7 +218,7 @@ void WebEngineWebView::readPage() {
 }
 
 void WebEngineWebView::fail(const QString& why) {
-    log(QStringLiteral("web view: %1 not loaded: %2").arg(_url, why));
+    _host.log(QStringLiteral("web view: %1 not loaded: %2").arg(_url, why));
     _loading = false;
     _failed = true;
     _text = failureText() + QLatin1Char('\n') + _url;
@@ -258,6 +236,32 @@ void WebEngineWebView::runScript(const QString& script, std::function<void(const
     if (_view) _view->page()->runJavaScript(script, std::move(done));
 }
 
+namespace {
+
+class Module final : public WebEngineModule {
+public:
+    explicit Module(const WebEngineHost& host) : _host(host) {}
+
+    bool canStart() const override {
+        if (qEnvironmentVariableIsSet("QTWEBENGINE_PROCESS_PATH")) return true;
+        const QFileInfo helper(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) +
+                               QStringLiteral("/QtWebEngineProcess"));
+        return helper.isExecutable();
+    }
+    std::unique_ptr<EngineWebView> create(QGraphicsView* window) override {
+        return std::make_unique<WebEngineWebView>(window, _host);
+    }
+
+private:
+    const WebEngineHost _host;
+};
+
+}  // namespace
+
 }  // namespace platform
 
-#endif
+extern "C" Q_DECL_EXPORT platform::WebEngineModule* orvaneWebEngineModule(
+    const platform::WebEngineHost& host) {
+    static platform::Module module(host);
+    return &module;
+}

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <memory>
 
-#include "platform/media/AudioOutput.h"
+#include "platform/media/desktop/AudioModule.h"
 
 class QAudioSink;
 class QIODevice;
@@ -13,7 +13,7 @@ namespace platform {
 // Plays samples on the default output device through QAudioSink in push mode.
 class DeviceAudioOutput final : public QObject, public AudioOutput {
 public:
-    DeviceAudioOutput();
+    explicit DeviceAudioOutput(const AudioHost& host);
     ~DeviceAudioOutput() override;
 
     bool open(int sampleRate, int channels) override;
@@ -26,6 +26,7 @@ public:
     static bool deviceExists();
 
 private:
+    const AudioHost& _host;
     std::unique_ptr<QAudioSink> _sink;
     QIODevice* _io = nullptr;
     bool _finishing = false;
