@@ -1,12 +1,15 @@
 // Whole synchronisations against the loopback gateway, for 1,000, 10,000 and 100,000 rows:
-//  - upload case: a device with that many unsent rows synchronises (download, merge, upload, stamps);
+//  - upload case: a device with that many unsent rows synchronises (download, merge, upload, stamps),
+//    with the longest gap between frame ticks of the application thread in each phase;
 //  - fresh device: a second device of the same pupil, never synchronised, downloads those rows from
 //    the service and merges them; timed from the download answer to the merge's end, with the
 //    longest gap between frame ticks of the application thread meanwhile;
 //  - baseline: the same rows written into an empty database over one connection in one
 //    transaction, one prepared INSERT per row: the floor a merge is measured against.
 // The 5000 ms pause between the phases is stepped over on a manual clock; everything else runs for
-// real. Goals: fresh device 10,000 rows under 1 s, 100,000 under 6 s, no frame gap over 100 ms.
+// real. Goals: fresh device 10,000 rows under 1 s, 100,000 under 6 s, no frame gap over 100 ms in
+// either case. Last, the largest upload case against a gateway with its default limits, which
+// refuses a body over 8 MB: how and how soon the synchronisation ends.
 //   bench_sync [rows ...]   (default 1000 10000 100000)
 
 #include <QApplication>
@@ -126,36 +129,55 @@ struct Device {
     }
 };
 
+// A new pupil, registered from this device, whose device holds that many unsent rows; the pupil's
+// id, or -1.
+int uploadCase(Device& device, const QString& name, int rows) {
+    platform::Storage::setRoot(device.dir.path());
+    StateManager::resetForLaunch();
+    const int pupil = DataManager::init() ? registerPupil(name) : -1;
+    if (pupil <= 0 || !device.open(pupil) || !fillLogs(rows)) {
+        std::fprintf(stderr, "cannot prepare %d rows\n", rows);
+        return -1;
+    }
+    return pupil;
+}
+
 struct Timing {
     std::int64_t downloadMs = 0;  // start to the merge's end: call, answer and merge
     std::int64_t mergeMs = 0;     // the download answer to the merge's end
     std::int64_t uploadMs = 0;    // the upload call to the end
-    std::int64_t longestFrameGapMs = 0;
+    std::int64_t downloadGapMs = 0;  // longest frame gap from the start to the merge's end
+    std::int64_t uploadGapMs = 0;    // the same from the upload's start to the end
     bool succeeded = false;
+    bool byGuard = false;  // ended by the upload's 30 s guard, not by what the call said
+    QString ending;  // the result popup
 };
 
 // One whole synchronisation, the pause stepped over. Frame ticks of the application thread are
-// counted by a 16 ms timer; the gap is the longest time between two of them during the download.
+// counted by a 16 ms timer; a phase's gap is the longest time between two of them (or between the
+// phase's start or end and the nearest one) in that phase.
 Timing synchronise(platform::ManualClock& clock, QStringList& popups, QList<std::pair<QString, qint64>>& marks) {
     Timing timing;
     QElapsedTimer wall;
     wall.start();
     qint64 lastFrame = 0;
+    std::int64_t* gap = &timing.downloadGapMs;
+    auto tick = [&] {
+        const qint64 now = wall.elapsed();
+        *gap = std::max<std::int64_t>(*gap, now - lastFrame);
+        lastFrame = now;
+    };
     QTimer frames;
     frames.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&frames, &QTimer::timeout, [&] {
-        const qint64 now = wall.elapsed();
-        timing.longestFrameGapMs = std::max<std::int64_t>(timing.longestFrameGapMs, now - lastFrame);
-        lastFrame = now;
-    });
+    QObject::connect(&frames, &QTimer::timeout, tick);
     popups.clear();
     marks.clear();
     frames.start(16);
     lastFrame = wall.elapsed();
     Synchronization::start(nullptr);
     if (!pumpUntil(idle)) return timing;
+    tick();
     timing.downloadMs = wall.elapsed();
-    frames.stop();
     std::optional<qint64> answered, merged;
     for (const auto& [line, at] : marks) {
         if (line.startsWith("Orvane.synchronize answer")) answered = at;
@@ -163,12 +185,19 @@ Timing synchronise(platform::ManualClock& clock, QStringList& popups, QList<std:
     }
     if (answered && merged) timing.mergeMs = *merged - *answered;
     const qint64 uploadStart = wall.elapsed();
+    gap = &timing.uploadGapMs;
+    lastFrame = uploadStart;
     clock.advance(Synchronization::UPLOAD_DELAY_MS);
     if (!pumpUntil(idle)) return timing;
-    // A failed call ends by its guard, which only the manual clock moves.
-    if (Synchronization::runningCount() > 0) clock.advance(Synchronization::PHASE_TIMEOUT_MS);
+    // A call that failed without telling the synchronisation ends by its guard, which only the
+    // manual clock moves.
+    timing.byGuard = Synchronization::runningCount() > 0;
+    if (timing.byGuard) clock.advance(Synchronization::PHASE_TIMEOUT_MS);
+    tick();
+    frames.stop();
     timing.uploadMs = wall.elapsed() - uploadStart;
-    timing.succeeded = popups.value(1) == QStringLiteral("数据同步成功！");
+    timing.ending = popups.value(1);
+    timing.succeeded = timing.ending == QStringLiteral("数据同步成功！");
     if (!timing.succeeded) std::fprintf(stderr, "ended with %s\n", popups.join(" / ").toUtf8().constData());
     return timing;
 }
@@ -224,11 +253,13 @@ int main(int argc, char** argv) {
     platform::ManualClock* clock = manual.get();
     platform::Clock::install(std::move(manual));
     QStringList popups;
+    QString uploadFault;  // why the last failed upload call failed
     QList<std::pair<QString, qint64>> marks;
     QElapsedTimer markClock;
     markClock.start();
     platform::setLogSink([&](const QString& line) {
         if (line.startsWith("popup: ")) popups << line.mid(7);
+        if (line.startsWith("remoting Orvane.synchronize_up failed: ")) uploadFault = line.mid(39);
         if (line.startsWith("Orvane.synchronize answer") || line.contains("server rows merged"))
             marks.append({line, markClock.elapsed()});
     });
@@ -243,20 +274,15 @@ int main(int argc, char** argv) {
         }
         ServiceManager::setGatewayHost(gateway.baseUrl());
 
-        std::printf("%8s | %-28s | %-44s | %-22s\n", "", "upload case (unsent rows)", "fresh device (server rows)",
+        std::printf("%8s | %-52s | %-44s | %-16s\n", "", "upload case (unsent rows)", "fresh device (server rows)",
                     "baseline");
-        std::printf("%8s | %9s %9s %8s | %9s %9s %9s %6s %7s | %9s %6s %5s\n", "rows", "down ms", "up ms",
-                    "unsent", "merge ms", "down ms", "gap ms", "rows", "goal", "1-conn ms", "ratio", "");
+        std::printf("%8s | %9s %6s %9s %6s %8s %7s | %9s %9s %6s %6s %7s | %9s %6s\n", "rows", "down ms", "gap",
+                    "up ms", "gap", "unsent", "goal", "merge ms", "down ms", "gap", "rows", "goal", "1-conn ms",
+                    "ratio");
         for (const int rows : sizes) {
             Device first;
-            const int pupil = [&] {
-                platform::Storage::setRoot(first.dir.path());
-                StateManager::resetForLaunch();
-                if (!DataManager::init()) return -1;
-                return registerPupil(QStringLiteral("bench%1x").arg(rows));
-            }();
-            if (pupil <= 0 || !first.open(pupil) || !fillLogs(rows)) {
-                std::fprintf(stderr, "cannot prepare %d rows\n", rows);
+            const int pupil = uploadCase(first, QStringLiteral("bench%1x").arg(rows), rows);
+            if (pupil <= 0) {
                 ++failures;
                 continue;
             }
@@ -269,18 +295,42 @@ int main(int argc, char** argv) {
             const int received = countRows("1");
             const std::int64_t baseline = baselineMs(DataManager::databasePath());
 
-            const bool withinGoal = download.succeeded && received == rows &&
-                                    download.longestFrameGapMs <= 100 &&
+            const bool uploadWithinGoal = upload.succeeded && unsentLeft == 0 && upload.downloadGapMs <= 100 &&
+                                          upload.uploadGapMs <= 100;
+            const bool withinGoal = download.succeeded && received == rows && download.downloadGapMs <= 100 &&
                                     (rows < 10000 || download.mergeMs < (rows < 100000 ? 1000 : 6000));
             if (!upload.succeeded || !download.succeeded) ++failures;
-            std::printf("%8d | %9lld %9lld %8d | %9lld %9lld %9lld %6d %7s | %9lld %5.1fx\n", rows,
-                        (long long)upload.downloadMs, (long long)upload.uploadMs, unsentLeft,
+            std::printf("%8d | %9lld %6lld %9lld %6lld %8d %7s | %9lld %9lld %6lld %6d %7s | %9lld %5.1fx\n", rows,
+                        (long long)upload.downloadMs, (long long)upload.downloadGapMs, (long long)upload.uploadMs,
+                        (long long)upload.uploadGapMs, unsentLeft, uploadWithinGoal ? "met" : "MISSED",
                         (long long)download.mergeMs, (long long)download.downloadMs,
-                        (long long)download.longestFrameGapMs, received, withinGoal ? "met" : "MISSED",
+                        (long long)download.downloadGapMs, received, withinGoal ? "met" : "MISSED",
                         (long long)baseline, ratio(download.mergeMs, baseline));
             std::fflush(stdout);
         }
     }  // the gateway ends here
+
+    {
+        // The gateway as it ships refuses a body over 8 MB: the largest upload case against it
+        // should end promptly as a failed synchronisation, its frames drawing meanwhile.
+        const int rows = *std::max_element(sizes.begin(), sizes.end());
+        GatewayProcess gateway;
+        if (!gateway.isRunning()) {
+            std::fprintf(stderr, "the gateway did not start: %s\n", gateway.errors().toUtf8().constData());
+            return 1;
+        }
+        ServiceManager::setGatewayHost(gateway.baseUrl());
+        Device device;
+        if (uploadCase(device, QStringLiteral("limits%1x").arg(rows), rows) <= 0) return 1;
+        uploadFault.clear();
+        const Timing upload = synchronise(*clock, popups, marks);
+        std::printf(
+            "\ngateway with its default limits, %d unsent rows: the upload ended %s with \"%s\" "
+            "after %lld ms (call: %s), longest frame gap %lld ms; %d rows still unsent\n",
+            rows, upload.byGuard ? "by its 30 s guard" : "by its call", upload.ending.toUtf8().constData(),
+            (long long)upload.uploadMs, uploadFault.isEmpty() ? "answered" : uploadFault.toUtf8().constData(),
+            (long long)upload.uploadGapMs, countRows("syncTime = 0 OR createTime > syncTime"));
+    }
     platform::setLogSink(nullptr);
     platform::Clock::install(nullptr);
     return failures == 0 ? 0 : 1;

@@ -41,10 +41,12 @@ struct Pending {
     bool done() const { return result.has_value(); }
 };
 
-std::unique_ptr<Pending> start(const RemotingClient& client, const QString& operation,
-                               const AmfValue& argument, platform::AnswerReader reader = {}) {
+// argument: an AmfValue, or a platform::ArgumentBuilder that makes it.
+template <class Argument>
+std::unique_ptr<Pending> start(const RemotingClient& client, const QString& operation, Argument argument,
+                               platform::AnswerReader reader = {}) {
     auto pending = std::make_unique<Pending>();
-    pending->call = client.call(operation, argument, std::move(reader));
+    pending->call = client.call(operation, std::move(argument), std::move(reader));
     QObject::connect(pending->call.get(), &RemoteCall::finished,
                      [p = pending.get()](const RemoteCallResult& r) {
                          p->result = r;
@@ -238,20 +240,29 @@ protected:
     }
 };
 
-// What the reader saw of the answer and where it ran.
-struct Reading {
+// Where a reader or a builder ran, and a way to hold it there.
+struct Held {
     std::atomic<bool> onWorker{false};
     std::atomic<bool> entered{false};
     std::atomic<bool> release{true};
     std::atomic<bool> left{false};
 
+    void pass() {
+        onWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
+        entered = true;
+        for (int i = 0; i < 5000 && !release; ++i) QThread::msleep(1);
+        left = true;
+    }
     platform::AnswerReader reader() {
         return [this](const AmfValue& answer) {
-            onWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
-            entered = true;
-            for (int i = 0; i < 5000 && !release; ++i) QThread::msleep(1);
-            left = true;
+            pass();
             return QVariant::fromValue<qulonglong>(answer["results"]["sentence_log"].size());
+        };
+    }
+    platform::ArgumentBuilder builder(AmfValue argument) {
+        return [this, argument] {
+            pass();
+            return argument;
         };
     }
 };
@@ -269,7 +280,7 @@ class RemotingAnswerSizeTest : public RemotingLargeAnswerTest, public ::testing:
 TEST_P(RemotingAnswerSizeTest, TheReaderReadsTheAnswerAndOnlyALargeOneOnAWorker) {
     const SizeCase& c = GetParam();
     const AmfValue argument = downloadFor(c.rows);
-    Reading reading;
+    Held reading;
     auto pending = start(client, "Orvane.synchronize", argument, reading.reader());
     QThread* deliveredOn = nullptr;
     QObject::connect(pending->call.get(), &RemoteCall::finished,
@@ -289,45 +300,102 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RemotingAnswerSizeTest,
                          ::testing::Values(SizeCase{"Small", 10, false}, SizeCase{"Large", 5000, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RemotingClientTest, ABuiltArgumentIsMadeOnAWorkerAndSentAsItWasBuilt) {
+    Held building;
+    building.release = false;
+    auto pending = start(client, "Orvane.login", building.builder(loginRecord("student01", "orvane01")));
+    // The call is under way while its argument is still being made.
+    ASSERT_TRUE(waitUntil([&] { return building.entered.load(); }));
+    EXPECT_TRUE(pending->call->isRunning());
+    building.release = true;
+    ASSERT_TRUE(waitUntil([&] { return pending->done(); }));
+
+    EXPECT_TRUE(building.onWorker);
+    ASSERT_TRUE(pending->result->ok()) << pending->result->faultText.toStdString();
+    EXPECT_EQ(pending->result->value["results"]["name"].toString(), "student01");
+    EXPECT_EQ(pending->answers, 1);
+    const QJsonObject received = gateway.calls().at(0).toObject().value("argument").toObject();
+    EXPECT_EQ(received.value("name").toString(), "student01");
+    EXPECT_EQ(received.value("applicationId").toInt(), 32);
+}
+
 struct DropCase {
     const char* name;
-    bool destroy;  // else cancelled
+    bool destroy;   // else cancelled
+    bool building;  // while its argument is made, else while its answer decodes
 };
 
 void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
 
-class RemotingDecodingDropTest : public RemotingLargeAnswerTest, public ::testing::WithParamInterface<DropCase> {};
+class RemotingDropTest : public RemotingLargeAnswerTest, public ::testing::WithParamInterface<DropCase> {};
 
-// A time-out closes its call in the same way while a large answer is still being decoded.
-TEST_P(RemotingDecodingDropTest, ACallDroppedWhileItsAnswerDecodesNeverAnswers) {
-    const AmfValue argument = downloadFor(5000);
-    Reading reading;
-    reading.release = false;
-    auto pending = start(client, "Orvane.synchronize", argument, reading.reader());
-    ASSERT_TRUE(waitUntil([&] { return reading.entered.load(); }));
+// A time-out closes its call in the same way while a worker still makes its request or reads its
+// large answer: nothing is sent, or nothing is answered.
+TEST_P(RemotingDropTest, ACallDroppedWhileAWorkerHoldsItNeverAnswers) {
+    const DropCase& c = GetParam();
+    Held held;
+    const AmfValue argument = c.building ? versionRecord() : downloadFor(5000);
+    const qsizetype callsBefore = gateway.calls().size();
+    held.release = false;
+    auto pending = c.building ? start(client, "Orvane.get_version", held.builder(argument))
+                              : start(client, "Orvane.synchronize", argument, held.reader());
+    ASSERT_TRUE(waitUntil([&] { return held.entered.load(); }));
     ASSERT_TRUE(pending->call->isRunning());
 
-    if (GetParam().destroy) {
+    if (c.destroy) {
         pending->call.reset();
     } else {
         pending->call->cancel();
     }
-    reading.release = true;
-    ASSERT_TRUE(waitUntil([&] { return reading.left.load(); }));
-    // Time for a late delivery to come through the event loop, if one were sent.
+    held.release = true;
+    ASSERT_TRUE(waitUntil([&] { return held.left.load(); }));
+    // Time for a late request or delivery to come through the event loop, if one were made.
     waitUntil([] { return false; }, 200);
 
     EXPECT_EQ(pending->answers, 0);
     if (pending->call) {
         EXPECT_FALSE(pending->call->isRunning());
     }
+    if (c.building) {
+        EXPECT_EQ(gateway.calls().size(), callsBefore);
+    }
     // The client goes on.
     EXPECT_TRUE(callAndWait("Orvane.get_version", versionRecord()).ok());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, RemotingDecodingDropTest,
-                         ::testing::Values(DropCase{"Cancelled", false}, DropCase{"Destroyed", true}),
+INSTANTIATE_TEST_SUITE_P(Ways, RemotingDropTest,
+                         ::testing::Values(DropCase{"CancelledWhileDecoding", false, false},
+                                           DropCase{"DestroyedWhileDecoding", true, false},
+                                           DropCase{"CancelledWhileBuilding", false, true},
+                                           DropCase{"DestroyedWhileBuilding", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A request over the service's size limit is refused with its HTTP status, which the result carries.
+TEST(RemotingRefusalTest, ARequestOverTheBodyLimitIsRefusedWithItsStatus) {
+    GatewayProcess gateway{{"--sample", "--max-body", "65536"}};
+    ASSERT_TRUE(gateway.isRunning()) << gateway.errors().toStdString();
+    const RemotingClient client{QUrl(gateway.gatewayUrl())};
+    AmfValue::List rows;
+    for (int i = 0; i < 5000; ++i) {
+        AmfValue row;
+        row.insert("sentenceId", 20000 + i).insert("score", i % 101).insert("createTime", 1767225000);
+        rows.push_back(row);
+    }
+    AmfValue argument;
+    argument.insert("memberId", 10001).insert("data", AmfValue(std::move(rows)));
+    auto given = start(client, "Orvane.synchronize_up", argument);
+    auto built =
+        start(client, "Orvane.synchronize_up", platform::ArgumentBuilder([argument] { return argument; }));
+    auto small = start(client, "Orvane.get_version", versionRecord());
+    ASSERT_TRUE(waitUntil([&] { return given->done() && built->done() && small->done(); }));
+    for (const Pending* refused : {given.get(), built.get()}) {
+        EXPECT_FALSE(refused->result->ok());
+        EXPECT_EQ(refused->result->httpStatus, 413) << refused->result->faultText.toStdString();
+    }
+    // An answered call carries none.
+    EXPECT_TRUE(small->result->ok());
+    EXPECT_EQ(small->result->httpStatus, 0);
+}
 
 TEST_F(RemotingClientTest, NetworkSwitchedOffFailsWithoutSending) {
     platform::NetworkState::setForcedOffline(true);

@@ -19,7 +19,8 @@ TEST(StartupLibraries, TheAppLoadsNoneOfTheDeferredOnesAtStart) {
     ASSERT_TRUE(app.waitForFinished(20000));
     const QString loaded = QString::fromUtf8(app.readAllStandardOutput());
     ASSERT_TRUE(loaded.contains(QLatin1String("libQt6Widgets"))) << loaded.toStdString();
-    for (const char* library : {"libQt6Network", "libQt6Multimedia", "libQt6WebEngine", "libzip", "libpocketsphinx"})
+    for (const char* library :
+         {"libQt6Network", "libQt6Multimedia", "libQt6WebEngine", "libzip", "libpocketsphinx"})
         EXPECT_FALSE(loaded.contains(QLatin1String(library))) << library;
 }
 

@@ -115,6 +115,18 @@ protected:
                 return calls[i].toObject().value("argument").toObject().value("data").toObject();
         return {};
     }
+    // Unsent sentence rows 20000 onwards, practised before the service's stamp.
+    void addUnsentSentences(int rows) {
+        platform::Database db(DataManager::databasePath());
+        ASSERT_TRUE(db.runScript("BEGIN").ok);
+        for (int i = 0; i < rows; ++i)
+            ASSERT_TRUE(
+                db.run("INSERT INTO sentence_log (studentId, courseId, sentenceId, listen, record, score, "
+                       "createTime) VALUES (?, ?, ?, 1, 1, 80, 1767225000)",
+                       {_member, i / 20, 20000 + i})
+                    .ok);
+        ASSERT_TRUE(db.runScript("COMMIT").ok);
+    }
     void expectIconAtRest() {
         EXPECT_EQ(_icon->rotation(), 0);
         EXPECT_TRUE(_icon->touchable());
@@ -233,7 +245,10 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"UploadFailure", nullptr, "err_no", "数据同步失败！", true, false, false, true},
         EndingCase{
             "UploadTimeout", nullptr, "no_answer", "同步超时，请确认网络畅通再试。", true, false, true, {}},
-        EndingCase{"UploadFault", nullptr, "fault", "同步超时，请确认网络畅通再试。", true, false, true, {}}),
+        EndingCase{"UploadFault", nullptr, "fault", "同步超时，请确认网络畅通再试。", true, false, true, {}},
+        // A call the service turns away with an HTTP status gets no answer: its phase fails at once.
+        EndingCase{"DownloadRefused", "http500", nullptr, "数据同步失败！", false, false, false, {}},
+        EndingCase{"UploadRefused", nullptr, "http500", "数据同步失败！", true, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SynchronizationTest, MergesTheServerRowsUploadsTheDevicesAndStampsWhatItSent) {
@@ -470,16 +485,7 @@ TEST_F(SynchronizationTest, DayRowsOfTwoDevicesAreMergedAndSentInOneSynchronisat
 TEST_F(SynchronizationTest, FramesKeepDrawingDuringATenThousandRowMerge) {
     constexpr int kRows = 10000;
     becomeStudent("student01", "orvane01");
-    {
-        platform::Database db(DataManager::databasePath());
-        ASSERT_TRUE(db.runScript("BEGIN").ok);
-        for (int i = 0; i < kRows; ++i)
-            ASSERT_TRUE(db.run("INSERT INTO sentence_log (studentId, courseId, sentenceId, listen, record, score, "
-                               "createTime) VALUES (?, ?, ?, 1, 1, 80, 1767225000)",
-                               {_member, i / 20, 20000 + i})
-                            .ok);
-        ASSERT_TRUE(db.runScript("COMMIT").ok);
-    }
+    addUnsentSentences(kRows);
     ASSERT_TRUE(_gateway->setClock(1767225500));
     runWhole();
     ASSERT_EQ(popups().last(), "数据同步成功！");
@@ -507,6 +513,60 @@ TEST_F(SynchronizationTest, FramesKeepDrawingDuringATenThousandRowMerge) {
     EXPECT_EQ(popups().last(), "数据同步成功！");
     EXPECT_EQ(countRows("sentence_log", "syncTime = 1767225500", {}), kRows);
     platform::Storage::setRoot(_dir.path());
+}
+
+// The sent rows of a large upload are stamped on the synchronisation's own connection beside the
+// application thread: its frame ticks go on meanwhile. (The package is encoded on a worker too.)
+TEST_F(SynchronizationTest, FramesKeepDrawingWhileTenThousandSentRowsAreStamped) {
+    constexpr int kRows = 10000;
+    becomeStudent("student01", "orvane01");
+    addUnsentSentences(kRows);
+    ASSERT_TRUE(_gateway->setClock(1767225500));
+    start();
+    answerDownload();
+    int frames = 0;
+    platform::Timer ticks;
+    ticks.startFrames([&](std::int64_t) { ++frames; });
+    _clock->advance(Synchronization::UPLOAD_DELAY_MS);
+    // The clock moves only while the stamping runs, so a slow upload never meets its guard.
+    int framesWhileStamping = 0;
+    for (int round = 0; round < 100000 && Synchronization::runningCount() > 0; ++round) {
+        if (platform::BackgroundTask::pendingCount() > 0) {
+            const int before = frames;
+            _clock->advance(platform::Clock::kFrameIntervalMs);
+            framesWhileStamping += frames - before;
+        }
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    EXPECT_GE(framesWhileStamping, 1);
+    EXPECT_EQ(popups().last(), "数据同步成功！");
+    EXPECT_EQ(uploadedPackage().value("sentenceLog").toArray().size(), kRows);
+    EXPECT_EQ(countRows("sentence_log", "syncTime = 1767225500", {}), kRows);
+    EXPECT_EQ(StateManager::syncTime, 1767225500);
+}
+
+// The gateway refuses a body over its size limit; here the limit is small enough that a few thousand
+// rows go over it.
+class SynchronizationLimitTest : public SynchronizationTest {
+protected:
+    SynchronizationLimitTest() { _gatewayArguments += QStringList{"--max-body", "65536"}; }
+};
+
+TEST_F(SynchronizationLimitTest, AnUploadOverTheServicesLimitFailsAtOnceAndStaysUnsent) {
+    constexpr int kRows = 5000;
+    becomeStudent("student01", "orvane01");
+    addUnsentSentences(kRows);
+    runWhole();
+    // Ended by the refusal, the guard never stepped.
+    EXPECT_EQ(popups(), (QStringList{"同步需要一会儿，请耐心等待", "数据同步失败！"}));
+    expectIconAtRest();
+    EXPECT_TRUE(logged("HTTP status 413"));
+    EXPECT_EQ(countRows("sentence_log", "syncTime = 0", {}), kRows);
+    EXPECT_EQ(StateManager::syncTime, 0);
+    EXPECT_FALSE(ControllerBase::isSynchronize);
+    EXPECT_EQ(_pendingChanges, true);
+    EXPECT_EQ(_syncEvents, 0);
 }
 
 struct LateCase {

@@ -1,10 +1,12 @@
-// The download phase's work on the database: a linear merge of each log with the server's rows
-// and the writes it decides, on a connection of its own inside one transaction. Nothing here
-// touches application state or the log, so it runs on a worker thread.
+// The synchronisation's work on the database, each phase's on a connection of its own inside one
+// transaction: the download phase's linear merge of each log with the server's rows and the writes
+// it decides, and the upload phase's stamping of the sent rows. Nothing here touches application
+// state or the log, so it runs on a worker thread.
 
 #include "controller/SyncMerge.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -89,6 +91,25 @@ Row mergedDayRow(Row local, const Row& server) {
     }
     if (number(server.value("remark")) != 0) local.insert("remark", wide(number(server.value("remark"))));
     return local;
+}
+
+// work(db) on a connection of its own inside one transaction, committed when work returns true and
+// otherwise rolled back; error says why it was not committed.
+template <class Work>
+bool inTransaction(const QString& databasePath, QString& error, Work work) {
+    std::unique_ptr<platform::Database> db = DataManager::connect(databasePath, &error);
+    if (!db) return false;
+    if (const platform::QueryResult begin = db->run(QStringLiteral("BEGIN IMMEDIATE")); !begin.ok) {
+        error = begin.error;
+        return false;
+    }
+    if (work(*db)) {
+        const platform::QueryResult commit = db->run(QStringLiteral("COMMIT"));
+        if (commit.ok) return true;
+        error = commit.error;
+    }
+    db->run(QStringLiteral("ROLLBACK"));
+    return false;
 }
 
 // The merge's writes on the held connection; the first failure ends the merge.
@@ -243,48 +264,85 @@ bool Synchronization::isSameDay(std::int64_t first, std::int64_t second) {
 Synchronization::MergeOutcome Synchronization::mergeDownload(const QString& databasePath,
                                                              const QVariantMap& results, int studentId) {
     MergeOutcome outcome;
-    std::unique_ptr<platform::Database> db = DataManager::connect(databasePath, &outcome.error);
-    if (!db) return outcome;
-    if (const platform::QueryResult begin = db->run(QStringLiteral("BEGIN IMMEDIATE")); !begin.ok) {
-        outcome.error = begin.error;
-        return outcome;
-    }
-    auto fail = [&](const QString& error) {
-        outcome.error = error;
-        db->run(QStringLiteral("ROLLBACK"));
-        return outcome;
-    };
+    outcome.ok = inTransaction(databasePath, outcome.error, [&](platform::Database& db) {
+        // Every table's unsent rows are read before anything is written.
+        std::vector<Rows> local;
+        for (const LogTable& t : logTables()) {
+            const SqlStatement unsent = store::unsentRowsOf(t.table, studentId);
+            platform::QueryResult rows = db.run(unsent.text, unsent.values);
+            if (!rows.ok) {
+                outcome.error = rows.error;
+                return false;
+            }
+            local.push_back(std::move(rows.rows));
+        }
 
-    // Every table's unsent rows are read before anything is written.
-    std::vector<Rows> local;
-    for (const LogTable& t : logTables()) {
-        const SqlStatement unsent = store::unsentRowsOf(t.table, studentId);
-        platform::QueryResult rows = db->run(unsent.text, unsent.values);
-        if (!rows.ok) return fail(rows.error);
-        local.push_back(std::move(rows.rows));
-    }
+        Writer writer(db, std::max(studentId, 0));
+        auto failed = [&] {
+            outcome.error = writer.error();
+            return false;
+        };
+        for (std::size_t i = 0; i < logTables().size(); ++i) {
+            const LogTable& t = logTables()[i];
+            const Rows server = rowsOf(results.value(t.table));
+            const MergeLists lists =
+                t.byDay ? parseDayData(local[i], server) : parseData(local[i], server, t.key);
+            if (!applyServerRows(writer, t, lists)) return failed();
+            outcome.written += lists.localInsertList.size() + lists.localUpdateList.size();
 
-    Writer writer(*db, std::max(studentId, 0));
-    for (std::size_t i = 0; i < logTables().size(); ++i) {
-        const LogTable& t = logTables()[i];
-        const Rows server = rowsOf(results.value(t.table));
-        const MergeLists lists =
-            t.byDay ? parseDayData(local[i], server) : parseData(local[i], server, t.key);
-        if (!applyServerRows(writer, t, lists)) return fail(writer.error());
-        outcome.written += lists.localInsertList.size() + lists.localUpdateList.size();
-
-        QVariantList sent;
-        sent.reserve(lists.remoteInsertList.size() + lists.remoteUpdateList.size());
-        for (const Row& row : lists.remoteInsertList) sent.append(row);
-        for (const Row& row : lists.remoteUpdateList) sent.append(row);
-        outcome.package.insert(t.member, sent);
-    }
-    if (!writeStudentCounters(writer, results.value("student"), studentId)) return fail(writer.error());
-
-    if (const platform::QueryResult commit = db->run(QStringLiteral("COMMIT")); !commit.ok)
-        return fail(commit.error);
-    outcome.ok = true;
+            QVariantList sent;
+            sent.reserve(lists.remoteInsertList.size() + lists.remoteUpdateList.size());
+            for (const Row& row : lists.remoteInsertList) sent.append(row);
+            for (const Row& row : lists.remoteUpdateList) sent.append(row);
+            outcome.package.insert(t.member, sent);
+        }
+        if (!writeStudentCounters(writer, results.value("student"), studentId)) return failed();
+        return true;
+    });
     return outcome;
+}
+
+QString Synchronization::stampSent(const QString& databasePath, const QVariantMap& package,
+                                   const std::vector<SqlStatement>& then, int studentId,
+                                   std::int64_t syncTime) {
+    QString error;
+    inTransaction(databasePath, error, [&](platform::Database& db) {
+        Writer writer(db, studentId);
+        // A row the pupil changed since it was read keeps its new createTime and stays unsent. A
+        // stamp never lies below the row's createTime, so a device clock ahead of the server's does
+        // not leave a sent row unsent. A few thousand rows go per statement.
+        constexpr qsizetype kRowsPerStatement = 5000;
+        for (const LogTable& t : logTables()) {
+            const QVariantList sent = package.value(t.member).toList();
+            for (qsizetype from = 0; from < sent.size(); from += kRowsPerStatement) {
+                const qsizetype count = std::min(kRowsPerStatement, sent.size() - from);
+                QVariantList values{wide(syncTime), studentId};
+                for (qsizetype i = from; i < from + count; ++i) {
+                    const Row row = sent[i].toMap();
+                    values << row.value(t.key) << wide(number(row.value("createTime")));
+                }
+                QString pairs = QStringLiteral("(?, ?)");
+                pairs += QStringLiteral(", (?, ?)").repeated(count - 1);
+                const QString sql =
+                    QStringLiteral(
+                        "UPDATE %1 SET syncTime = MAX(?, createTime) WHERE studentId = ? AND (%2, "
+                        "createTime) IN (VALUES %3)")
+                        .arg(t.table, t.key, pairs);
+                if (!writer.run({sql, values})) {
+                    error = writer.error();
+                    return false;
+                }
+            }
+        }
+        for (const SqlStatement& statement : then) {
+            if (!writer.run(statement)) {
+                error = writer.error();
+                return false;
+            }
+        }
+        return true;
+    });
+    return error;
 }
 
 }  // namespace app

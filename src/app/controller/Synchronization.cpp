@@ -73,13 +73,26 @@ void Synchronization::begin() {
         if (auto* icon = _syncSprite.get()) icon->setRotation(icon->rotation() + SPIN_STEP);
     });
     _bus.listen(ServiceEvent::SYNCHRONIZE_COMPLETE, [this](const BusEvent& e) { onSynchronizeComplete(e); });
-    _call = ServiceManager::synchronize(StateManager::studentId, StateManager::syncTime);
+    _call = ServiceManager::synchronize(
+        StateManager::studentId, StateManager::syncTime, [this](const QString& why) {
+            refused(ServiceEvent::SYNCHRONIZE_COMPLETE, Ending::DownloadFailure, why);
+        });
     PopupManager::showLoadingPopup();
     timerOut.start(PHASE_TIMEOUT_MS, [this] {
         // The abandoned call is closed, so a late answer cannot reach a later synchronisation.
         _bus.unlisten(ServiceEvent::SYNCHRONIZE_COMPLETE);
         end(Ending::DownloadTimeout);
     });
+}
+
+// The service turned the phase's call away (a package over its size limit): no answer is coming,
+// so the phase fails now rather than by its guard.
+void Synchronization::refused(const QString& answerType, Ending ending, const QString& why) {
+    _bus.unlisten(answerType);
+    timerOut.stop();
+    _call = 0;
+    debug("synchronize: the service refused the call: " + why);
+    end(ending);
 }
 
 void Synchronization::onSynchronizeComplete(const BusEvent& event) {
@@ -99,7 +112,7 @@ void Synchronization::onSynchronizeComplete(const BusEvent& event) {
                                     .toJson(QJsonDocument::Compact)));
     // The merge runs on a worker with a connection of its own, so the spinner keeps turning.
     // The worker lets go of the answer itself: freeing a large one takes longer than a frame.
-    _merge.run<MergeOutcome>(
+    _worker.run<MergeOutcome>(
         [path = DataManager::databasePath(), results = QVariantMap(results),
          studentId = StateManager::studentId]() mutable {
             const QVariantMap answer = std::exchange(results, {});
@@ -134,7 +147,9 @@ void Synchronization::upload() {
     });
     _bus.listen(ServiceEvent::SYNCHRONIZE_UP_COMPLETE,
                 [this](const BusEvent& e) { onSynchronizeUpComplete(e); });
-    _call = ServiceManager::synchronizeUp(StateManager::studentId, _data);
+    _call = ServiceManager::synchronizeUp(StateManager::studentId, _data, [this](const QString& why) {
+        refused(ServiceEvent::SYNCHRONIZE_UP_COMPLETE, Ending::UploadFailure, why);
+    });
 }
 
 void Synchronization::onSynchronizeUpComplete(const BusEvent& event) {
@@ -146,64 +161,41 @@ void Synchronization::onSynchronizeUpComplete(const BusEvent& event) {
         end(Ending::UploadFailure);
         return;
     }
-    end(updateSyncTime(number(answer.value("results").toMap().value("syncTime"))) ? Ending::UploadSuccess
-                                                                                  : Ending::UploadFailure);
+    updateSyncTime(number(answer.value("results").toMap().value("syncTime")));
 }
 
-// The stamps of the sent rows, the student's stamp and the remarks, in one transaction.
-bool Synchronization::updateSyncTime(std::int64_t syncTime) {
-    QString error;
-    std::unique_ptr<platform::Database> db = DataManager::connect(DataManager::databasePath(), &error);
-    auto run = [&](const SqlStatement& statement) {
-        if (!error.isEmpty()) return;
-        const platform::QueryResult result = db->run(statement.text, statement.values);
-        if (!result.ok) error = result.error;
-    };
-    if (db) run({"BEGIN IMMEDIATE", {}});
-
-    // A row the pupil changed since it was read keeps its new createTime and stays unsent. A stamp
-    // never lies below the row's createTime, so a device clock ahead of the server's does not leave
-    // a sent row unsent. A few thousand rows go per statement.
-    constexpr qsizetype kRowsPerStatement = 5000;
-    for (const LogTable& t : logTables()) {
-        const QVariantList sent = _data.value(t.member).toList();
-        for (qsizetype from = 0; from < sent.size(); from += kRowsPerStatement) {
-            const qsizetype count = std::min(kRowsPerStatement, sent.size() - from);
-            QVariantList values{QVariant::fromValue<qlonglong>(syncTime), StateManager::studentId};
-            for (qsizetype i = from; i < from + count; ++i) {
-                const Row row = sent[i].toMap();
-                values << row.value(t.key) << QVariant::fromValue<qlonglong>(number(row.value("createTime")));
-            }
-            QString pairs = QStringLiteral("(?, ?)");
-            pairs += QStringLiteral(", (?, ?)").repeated(count - 1);
-            run({QStringLiteral(
-                     "UPDATE %1 SET syncTime = MAX(?, createTime) WHERE studentId = ? AND (%2, createTime) "
-                     "IN (VALUES %3)")
-                     .arg(t.table, t.key, pairs),
-                 values});
-        }
-    }
+// The stamps of the sent rows, the student's stamp and the remarks, in one transaction on the
+// worker: a large upload has more rows to stamp than a frame has time for.
+void Synchronization::updateSyncTime(std::int64_t syncTime) {
     Student student;
     student.id = StateManager::studentId;
     student.syncTime = syncTime;
-    run(store::where(DataManager::getUpdateSql(student), "id = ?", {StateManager::studentId}));
-
+    std::vector<SqlStatement> then{
+        store::where(DataManager::getUpdateSql(student), "id = ?", {StateManager::studentId})};
     // A remark for a course and day without a row changes nothing.
     for (const Row& remark : _remarkList) {
         CourseLogDay record;
         record.courseId = StateManager::toInt(remark.value("courseId"));
         record.createTime = number(remark.value("createTime"));
         record.remark = StateManager::toInt(remark.value("remark"));
-        run(CourseLogDayData::remarkSql(record));
+        then.push_back(CourseLogDayData::remarkSql(record));
     }
-    run({"COMMIT", {}});
-    if (!error.isEmpty()) {
-        if (db) db->run(QStringLiteral("ROLLBACK"));
-        debug("synchronize: stamping failed: " + error);
-        return false;
-    }
-    StateManager::syncTime = static_cast<int>(syncTime);
-    return true;
+    // The worker lets go of the package too.
+    _worker.run<QString>(
+        [path = DataManager::databasePath(), package = std::exchange(_data, {}), then = std::move(then),
+         studentId = StateManager::studentId, syncTime]() mutable {
+            const QVariantMap sent = std::exchange(package, {});
+            return stampSent(path, sent, then, studentId, syncTime);
+        },
+        [this, syncTime](QString error) {
+            if (!error.isEmpty()) {
+                debug("synchronize: stamping failed: " + error);
+                end(Ending::UploadFailure);
+                return;
+            }
+            StateManager::syncTime = static_cast<int>(syncTime);
+            end(Ending::UploadSuccess);
+        });
 }
 
 void Synchronization::end(Ending ending) {
@@ -238,6 +230,8 @@ void Synchronization::end(Ending ending) {
         ServiceManager::closeCall(_call);
         _call = 0;
     }
+    // An upload that was not stamped still holds its package.
+    if (!_data.isEmpty()) platform::releaseOnWorker(std::exchange(_data, {}));
     // Nothing touches this object after end(): every caller returns right after it.
     auto& list = running();
     auto it = std::find_if(list.begin(), list.end(), [this](const auto& s) { return s.get() == this; });

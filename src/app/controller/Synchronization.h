@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/WeakRef.h"
@@ -13,6 +14,7 @@
 
 #include "events/Messager.h"
 #include "manager/ServiceManager.h"
+#include "manager/SqlStatement.h"
 #include "manager/StatementResult.h"
 
 namespace app {
@@ -67,6 +69,12 @@ public:
     // the student's counters, and builds the upload package. Any failed write rolls all of it back.
     // Touches no application state, so it runs on a worker.
     static MergeOutcome mergeDownload(const QString& databasePath, const QVariantMap& results, int studentId);
+    // The upload phase's database work on a connection of its own, in one transaction: stamps the
+    // package's rows with the server's syncTime, then runs the statements then (the student's
+    // stamp, the remarks). Any failure rolls all of it back. Gives the error, or an empty text.
+    // Touches no application state, so it runs on a worker.
+    static QString stampSent(const QString& databasePath, const QVariantMap& package,
+                             const std::vector<SqlStatement>& then, int studentId, std::int64_t syncTime);
 
     ~Synchronization();
     Synchronization(const Synchronization&) = delete;
@@ -76,11 +84,12 @@ private:
     explicit Synchronization(platform::DisplayObject* syncIcon);
 
     void begin();
+    void refused(const QString& answerType, Ending ending, const QString& why);
     void onSynchronizeComplete(const BusEvent& event);
     void onMerged(MergeOutcome outcome);
     void upload();
     void onSynchronizeUpComplete(const BusEvent& event);
-    bool updateSyncTime(std::int64_t syncTime);
+    void updateSyncTime(std::int64_t syncTime);
     void end(Ending ending);
 
     platform::WeakRef<platform::DisplayObject> _syncSprite;
@@ -91,7 +100,8 @@ private:
     ServiceManager::CallId _call = 0;
     QVariantMap _data;  // the upload package
     Rows _remarkList;
-    platform::BackgroundTask _merge;  // last member: waited for before the rest goes
+    // The merge, then the stamping; last member: waited for before the rest goes.
+    platform::BackgroundTask _worker;
 };
 
 }  // namespace app

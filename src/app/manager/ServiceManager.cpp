@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <variant>
 
 #include "platform/net/AmfValue.h"
 #include "platform/net/RemoteCall.h"
@@ -68,11 +69,14 @@ void forget(ServiceManager::CallId id, bool cancel) {
 
 enum class Slot { Guarded, Own };
 
+// An argument record as it stands, or made on a worker where the request is encoded.
+using Argument = std::variant<AmfValue, platform::ArgumentBuilder>;
+
 using ResultHandler = std::function<void(const QVariantMap& answer)>;
-using FaultHandler = std::function<void()>;
+using FaultHandler = std::function<void(const platform::RemoteCallResult& fault)>;
 
 // The one sending step of every operation: a new connection per call.
-ServiceManager::CallId remoting(const QString& operation, const AmfValue& argument, ResultHandler onResult,
+ServiceManager::CallId remoting(const QString& operation, Argument argument, ResultHandler onResult,
                                 FaultHandler onFault, Slot slot = Slot::Guarded) {
     // The client logs the gateway address and the operation, never the argument.
     const QString gateway = ServiceManager::GATEWAY();
@@ -80,8 +84,12 @@ ServiceManager::CallId remoting(const QString& operation, const AmfValue& argume
     const ServiceManager::CallId id = state.next++;
     // The answer becomes app values where it is decoded: a large one (a first synchronisation's
     // rows) on a worker, so no frame waits for it.
-    std::unique_ptr<platform::RemoteCall> handle =
-        platform::RemotingClient(QUrl(gateway)).call(operation, argument, &ServiceManager::toVariant);
+    std::unique_ptr<platform::RemoteCall> handle = std::visit(
+        [&](auto& given) {
+            return platform::RemotingClient(QUrl(gateway))
+                .call(operation, std::move(given), &ServiceManager::toVariant);
+        },
+        argument);
     platform::RemoteCall* call = handle.get();
     state.calls.emplace(id, std::move(handle));
     if (slot == Slot::Guarded) state.nc = id;
@@ -94,7 +102,7 @@ ServiceManager::CallId remoting(const QString& operation, const AmfValue& argume
                                  trace(QStringLiteral("连接成功 ") + operation);
                                  onResult(result.read.toMap());
                              } else if (onFault) {
-                                 onFault();
+                                 onFault(result);
                              }
                          } catch (const std::exception& e) {
                              debug(operation + " answer failed: " + QString::fromUtf8(e.what()));
@@ -109,17 +117,19 @@ QString answerLine(const QString& operation, const QVariantMap& answer) {
 }
 
 // An answer delivered on the bus, the waiting popup hidden first where the operation showed one.
-ServiceManager::CallId busCall(const QString& operation, const AmfValue& argument, const QString& eventType,
-                               bool waiting = false, Slot slot = Slot::Guarded) {
+ServiceManager::CallId busCall(const QString& operation, Argument argument, const QString& eventType,
+                               bool waiting = false, Slot slot = Slot::Guarded,
+                               ServiceManager::Refusal onRefused = {}) {
     return remoting(
-        operation, argument,
+        operation, std::move(argument),
         [operation, eventType, waiting](const QVariantMap& answer) {
             if (waiting) PopupManager::hideLoadingPopup();
             trace(answerLine(operation, answer));
             Messager::getInstance().dispatchEvent(ServiceEvent(eventType, answer));
         },
-        // Behind the waiting popup the pupil waits for an answer: a call that fails says so.
-        [waiting] {
+        [waiting, onRefused = std::move(onRefused)](const platform::RemoteCallResult& fault) {
+            if (fault.httpStatus != 0 && onRefused) onRefused(fault.faultText);
+            // Behind the waiting popup the pupil waits for an answer: a call that fails says so.
             if (!waiting) return;
             PopupManager::hideLoadingPopup();
             PopupManager::showOverTimePopup();
@@ -170,7 +180,7 @@ ServiceManager::CallId schoolQuery(const QString& operation, const AmfValue& arg
             fillSchoolList(listInValues ? results.toMap().value("values") : results);
             Messager::getInstance().dispatchEvent(ServiceEvent(ServiceEvent::GET_SCHOOL_COMPLETE));
         },
-        [] { PopupManager::hideLoadingPopup(); });
+        [](const platform::RemoteCallResult&) { PopupManager::hideLoadingPopup(); });
 }
 
 bool present(const QVariant& value) {
@@ -224,22 +234,27 @@ ServiceManager::CallId ServiceManager::getVersion(const QString& type, const QSt
                    ServiceEvent::GET_VERSION_COMPLETE, false, Slot::Own);
 }
 
-ServiceManager::CallId ServiceManager::synchronize(int studentId, std::int64_t syncTime) {
+ServiceManager::CallId ServiceManager::synchronize(int studentId, std::int64_t syncTime, Refusal onRefused) {
     trace(QStringLiteral("synchronize memberId: %1 syncTime: %2").arg(studentId).arg(syncTime));
     return busCall(
         "Orvane.synchronize",
         record({{"memberId", studentId}, {"syncTime", syncTime}, {"applicationId", applicationId()}}),
-        ServiceEvent::SYNCHRONIZE_COMPLETE, false, Slot::Own);
+        ServiceEvent::SYNCHRONIZE_COMPLETE, false, Slot::Own, std::move(onRefused));
 }
 
-ServiceManager::CallId ServiceManager::synchronizeUp(int studentId, const QVariantMap& data) {
+ServiceManager::CallId ServiceManager::synchronizeUp(int studentId, const QVariantMap& data,
+                                                     Refusal onRefused) {
     trace(QStringLiteral("synchronizeUp memberId: %1").arg(studentId));
+    // A package of many rows takes longer than a frame to turn into AMF and encode.
     return busCall("Orvane.synchronize_up",
-                   record({{"memberId", studentId},
-                           {"data", toAmf(data)},
-                           {"applicationId", applicationId()},
-                           {"syncTime", getTimestamp()}}),
-                   ServiceEvent::SYNCHRONIZE_UP_COMPLETE, false, Slot::Own);
+                   platform::ArgumentBuilder(
+                       [studentId, data, application = applicationId(), syncTime = getTimestamp()] {
+                           return record({{"memberId", studentId},
+                                          {"data", toAmf(data)},
+                                          {"applicationId", application},
+                                          {"syncTime", syncTime}});
+                       }),
+                   ServiceEvent::SYNCHRONIZE_UP_COMPLETE, false, Slot::Own, std::move(onRefused));
 }
 
 ServiceManager::CallId ServiceManager::bindClass(int studentId, int classId) {

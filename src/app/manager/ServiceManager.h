@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 class AmfValue;
@@ -36,8 +37,11 @@ public:
     static int getSchoolType();
 
     static CallId getVersion(const QString& type, const QString& version);
-    static CallId synchronize(int studentId, std::int64_t syncTime);
-    static CallId synchronizeUp(int studentId, const QVariantMap& data);
+    // Told when the service refuses a call outright with an HTTP error status (a package over its
+    // size limit): no answer comes then, so the synchronisation need not wait out its guard.
+    using Refusal = std::function<void(const QString& why)>;
+    static CallId synchronize(int studentId, std::int64_t syncTime, Refusal onRefused = {});
+    static CallId synchronizeUp(int studentId, const QVariantMap& data, Refusal onRefused = {});
     static CallId bindClass(int studentId, int classId);
     static CallId setNickname(int studentId, const QString& nickname);
     static CallId resetPassword(int studentId, const QString& oldPassword, const QString& newPassword);

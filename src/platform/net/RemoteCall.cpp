@@ -23,6 +23,10 @@ QString faultTextOf(const AmfValue& body) {
     return body.isString() ? body.toString() : QStringLiteral("the service answered with a fault");
 }
 
+QByteArray encodeRequest(const QString& operation, const AmfValue& argument) {
+    return AmfCodec::encodePacket(AmfPacket::call(operation, argument, kResponseUri));
+}
+
 // What an answer body says of the call; touches nothing else, so it may run on a worker.
 RemoteCallResult readAnswer(QByteArrayView body, const AnswerReader& reader) {
     RemoteCallResult result;
@@ -51,30 +55,72 @@ RemoteCallResult readAnswer(QByteArrayView body, const AnswerReader& reader) {
 }
 }  // namespace
 
-// The way back from the worker. call is written on the application thread only; the worker reads
+// The way back from a worker. call is written on the application thread only; the worker reads
 // it just to drop a result that nobody takes there rather than on the application thread.
 struct RemoteCall::Delivery {
     explicit Delivery(RemoteCall* to) : call(to) {}
     std::atomic<RemoteCall*> call;
 };
 
-RemoteCall::RemoteCall(const QUrl& gateway, const QString& operation, const AmfValue& argument,
-                       AnswerReader reader)
-    : _operation(operation), _reader(std::move(reader)) {
+RemoteCall::RemoteCall(const QUrl& gateway, const QString& operation, AnswerReader reader)
+    : _operation(operation), _gateway(gateway), _reader(std::move(reader)) {
     // Only the address and the operation are logged: argument records carry passwords.
     logDetail(QStringLiteral("remoting %1 %2").arg(gateway.toDisplayString(QUrl::RemoveUserInfo), operation));
+}
+
+bool RemoteCall::mayGo() {
     if (NetworkState::isForcedOffline()) {
         failLater(QStringLiteral("the network is off"));
-        return;
+        return false;
     }
-    const QString scheme = gateway.scheme().toLower();
-    if (!gateway.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    const QString scheme = _gateway.scheme().toLower();
+    if (!_gateway.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         failLater(QStringLiteral("the gateway address is not an http or https address"));
-        return;
+        return false;
     }
-    _connection.send({gateway, {{"Content-Type", "application/x-amf"}},
-                      AmfCodec::encodePacket(AmfPacket::call(operation, argument, kResponseUri))},
+    return true;
+}
+
+void RemoteCall::send(const AmfValue& argument) {
+    if (mayGo()) post(encodeRequest(_operation, argument));
+}
+
+void RemoteCall::sendBuilt(ArgumentBuilder build) {
+    if (!mayGo()) return;
+    QThreadPool::globalInstance()->start(
+        [delivery = delivery(), build = std::move(build), operation = _operation] {
+            QByteArray body;
+            QString failure;
+            try {
+                body = encodeRequest(operation, build());
+            } catch (const std::exception& e) {
+                failure =
+                    QStringLiteral("the argument could not be encoded: %1").arg(QString::fromUtf8(e.what()));
+            }
+            if (!delivery->call) return;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [delivery, body = std::move(body), failure = std::move(failure)] {
+                    RemoteCall* call = delivery->call;
+                    if (!call) return;
+                    if (failure.isEmpty()) {
+                        call->post(body);
+                    } else {
+                        call->finish({RemoteCallResult::Status::Fault, AmfValue(), failure, {}});
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void RemoteCall::post(const QByteArray& body) {
+    _connection.send({_gateway, {{"Content-Type", "application/x-amf"}}, body},
                      {{}, [this] { onReplyFinished(); }});
+}
+
+const std::shared_ptr<RemoteCall::Delivery>& RemoteCall::delivery() {
+    if (!_delivery) _delivery = std::make_shared<Delivery>(this);
+    return _delivery;
 }
 
 RemoteCall::~RemoteCall() {
@@ -101,6 +147,7 @@ void RemoteCall::onReplyFinished() {
     if (!_running || !_connection.isOpen()) return;
     RemoteCallResult result;
     if (const int status = _connection.httpStatus(); status && status != 200) {
+        result.httpStatus = status;
         result.faultText = QStringLiteral("HTTP status %1").arg(status);
     } else if (const QString error = _connection.error(); !error.isEmpty()) {
         result.faultText = error;
@@ -117,8 +164,7 @@ void RemoteCall::onReplyFinished() {
 
 void RemoteCall::decodeOnWorker(const QByteArray& body) {
     _connection.close();
-    _delivery = std::make_shared<Delivery>(this);
-    QThreadPool::globalInstance()->start([delivery = _delivery, body, reader = _reader] {
+    QThreadPool::globalInstance()->start([delivery = delivery(), body, reader = _reader] {
         RemoteCallResult result = readAnswer(body, reader);
         if (!delivery->call) return;
         QMetaObject::invokeMethod(

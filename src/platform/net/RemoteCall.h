@@ -22,6 +22,8 @@ struct RemoteCallResult {
     QString faultText;
     // The call's reader's reading of an answer.
     QVariant read;
+    // The HTTP status when the service refused the call with one (a body over its limit: 413).
+    int httpStatus = 0;
 
     bool ok() const { return status == Status::Ok; }
 };
@@ -30,10 +32,15 @@ struct RemoteCallResult {
 // one, so it touches nothing but the value it is given.
 using AnswerReader = std::function<QVariant(const AmfValue& answer)>;
 
+// Makes a call's argument on a worker, where the request is encoded, so a large one (an upload of
+// many rows) keeps no frame waiting; it touches nothing but what it holds.
+using ArgumentBuilder = std::function<AmfValue()>;
+
 // One remote call on its own connection. Destroying the handle abandons the call: its answer, if one
 // still comes, is dropped. finished is emitted once, last, so a handler may destroy the handle. A
-// large answer is decoded (and read) on a worker, which no frame waits for; the call runs on until
-// it is back, and a call cancelled or gone meanwhile still delivers nothing.
+// large answer is decoded (and read) on a worker, which no frame waits for, and so is a built
+// argument with its request; the call runs on until the worker is back, and a call cancelled or
+// gone meanwhile sends and delivers nothing.
 class RemoteCall final : public QObject {
     Q_OBJECT
 
@@ -55,18 +62,26 @@ signals:
 
 private:
     friend class RemotingClient;
-    RemoteCall(const QUrl& gateway, const QString& operation, const AmfValue& argument, AnswerReader reader);
+    RemoteCall(const QUrl& gateway, const QString& operation, AnswerReader reader);
 
     struct Delivery;
+    // Whether the call may go out; if not, it fails on the next turn of the event loop.
+    bool mayGo();
+    void send(const AmfValue& argument);
+    void sendBuilt(ArgumentBuilder build);
+    void post(const QByteArray& body);
     void onReplyFinished();
     void decodeOnWorker(const QByteArray& body);
     void failLater(const QString& text);
     void finish(RemoteCallResult result);
+    const std::shared_ptr<Delivery>& delivery();
 
     QString _operation;
+    QUrl _gateway;
     bool _running = true;
     AnswerReader _reader;
-    // Shared with the worker decoding the answer; cut when the call is cancelled or goes.
+    // Shared with the workers encoding the request and decoding the answer; cut when the call is
+    // cancelled or goes.
     std::shared_ptr<Delivery> _delivery;
     detail::Connection _connection;
 };

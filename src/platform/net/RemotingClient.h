@@ -28,6 +28,10 @@ public:
     // reader, when given, fills the result's read from its answer.
     std::unique_ptr<RemoteCall> call(const QString& operation, const AmfValue& argument,
                                      AnswerReader reader = {}) const;
+    // The same with the argument that build makes on a worker; the call is under way on return and
+    // its request goes out when it is encoded.
+    std::unique_ptr<RemoteCall> call(const QString& operation, ArgumentBuilder build,
+                                     AnswerReader reader = {}) const;
 
 private:
     QUrl _gatewayUrl;

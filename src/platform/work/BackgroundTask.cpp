@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThreadPool>
 #include <atomic>
 
 namespace platform {
@@ -44,6 +45,10 @@ void BackgroundTask::start(std::function<void()> work, std::function<void()> don
             Qt::QueuedConnection);
     }));
     _thread->start();
+}
+
+void runDetached(std::function<void()> work) {
+    QThreadPool::globalInstance()->start(std::move(work));
 }
 
 }  // namespace platform

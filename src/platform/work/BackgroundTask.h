@@ -36,4 +36,13 @@ private:
     bool _running = false;
 };
 
+// Work that nobody waits for, on a pooled thread; it must catch what it throws.
+void runDetached(std::function<void()> work);
+
+// Lets go of a large value (thousands of rows) on a worker: freeing it takes longer than a frame.
+template <class T>
+void releaseOnWorker(T value) {
+    runDetached([value = std::move(value)]() mutable { T gone = std::move(value); });
+}
+
 }  // namespace platform

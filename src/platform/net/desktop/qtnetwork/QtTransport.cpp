@@ -54,7 +54,8 @@ private:
 
 class QtTransport final : public Transport {
 public:
-    std::unique_ptr<TransportExchange> send(const TransportRequest& request, TransportHandler handler) override {
+    std::unique_ptr<TransportExchange> send(const TransportRequest& request,
+                                            TransportHandler handler) override {
         return std::make_unique<Exchange>(request, std::move(handler));
     }
 
