@@ -67,10 +67,14 @@ void Image::paintContent(QPainter& painter) {
         blit(painter, device->topLeft(), *_region.picture(), pixels);
         return;
     }
-    if (_resampled.size() != device->size())
-        _resampled = _region.picture()->copy(pixels).scaled(
+    if (_resampled.size() != device->size()) {
+        const QImage* picture = _region.picture();
+        // A whole picture (the launch image) is scaled as it is, not copied first.
+        const QImage part = pixels == picture->rect() ? *picture : picture->copy(pixels);
+        _resampled = part.scaled(
             device->size(), Qt::IgnoreAspectRatio,
             _smoothing ? Qt::SmoothTransformation : Qt::FastTransformation);
+    }
     blit(painter, device->topLeft(), _resampled, _resampled.rect());
 }
 
