@@ -69,8 +69,9 @@ TEST_F(TwoPupilTest, EachPupilsPracticeStaysTheirsOnTheDeviceAndOnTheServer) {
     for (const QJsonValue& call : _gateway->calls()) {
         const QJsonObject argument = call.toObject().value("argument").toObject();
         EXPECT_EQ(argument.value("memberId").toInt(), b) << call.toObject().value("operation").toString().toStdString();
-        if (call.toObject().value("operation").toString() == QLatin1String("Orvane.synchronize"))
+        if (call.toObject().value("operation").toString() == QLatin1String("Orvane.synchronize")) {
             EXPECT_EQ(argument.value("syncTime").toInteger(), 0);  // B's first synchronisation, not A's stamp
+        }
     }
     tap(QStringLiteral("courseScreen_back"));
     ASSERT_NO_FATAL_FAILURE(logOut());
