@@ -1,7 +1,6 @@
 // The password form end to end: the real service client against the loopback gateway.
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QThread>
 #include <functional>
 
 #include "platform/display/TextField.h"
@@ -10,6 +9,7 @@
 #include "PopupFixture.h"
 #include "event/ServiceEvent.h"
 #include "events/Messager.h"
+#include "support/EventLoop.h"
 #include "manager/ServiceManager.h"
 #include "manager/StateManager.h"
 #include "net/GatewayProcess.h"
@@ -40,14 +40,7 @@ protected:
         PopupTest::TearDown();
     }
 
-    // Runs the event loop, where answers arrive, until done() holds; bounded, not timed.
-    static bool pumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 5000 && !done(); ++i) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-        return done();
-    }
+    static bool pumpUntil(const std::function<bool()>& done) { return testing_support::pumpUntil(done); }
 
     // Logs in straight through the transport, so that no screen of the app takes the answer.
     int memberId() {

@@ -2,7 +2,6 @@
 // back key, down the book grid, the unit list's "句子跟读", the course list, into a course.
 #include <QCoreApplication>
 #include <QDir>
-#include <QThread>
 #include <functional>
 #include <memory>
 
@@ -27,6 +26,7 @@
 #include "manager/StateManager.h"
 #include "net/GatewayProcess.h"
 #include "support/AppHarness.h"
+#include "support/EventLoop.h"
 #include "PracticeContent.h"
 #include "view/PracticeScreen.h"
 
@@ -80,16 +80,8 @@ protected:
         platform::setLogSink(nullptr);
     }
 
-    static bool pumpUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 5000 && !done(); ++i) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-        return done();
-    }
-    static bool settle() {
-        return pumpUntil([] { return app::ServiceManager::openCallCount() == 0; });
-    }
+    static bool pumpUntil(const std::function<bool()>& done) { return testing_support::pumpUntil(done); }
+    static bool settle() { return testing_support::settleCalls(); }
     // Lets answers come and the clock run, in steps, until done() holds.
     void until(const std::function<bool()>& done) {
         for (int i = 0; i < 40 && !done(); ++i) {

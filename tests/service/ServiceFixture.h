@@ -22,6 +22,7 @@
 #include "controller/Synchronization.h"
 #include "event/ServiceEvent.h"
 #include "events/Messager.h"
+#include "support/EventLoop.h"
 #include "manager/DataManager.h"
 #include "manager/ServiceManager.h"
 #include "manager/StateManager.h"
@@ -62,21 +63,10 @@ protected:
         platform::Clock::install(nullptr);
     }
 
-    // Runs Qt's event loop, where the answers arrive, until done() holds; bounded, not timed.
     static bool pumpUntil(const std::function<bool()>& done, int rounds = 5000) {
-        for (int i = 0; i < rounds; ++i) {
-            if (done()) return true;
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-        return done();
+        return testing_support::pumpUntil(done, rounds);
     }
-    // Lets every call sent so far be answered or fail, and the work its answer started end.
-    static bool settle() {
-        return pumpUntil([] {
-            return app::ServiceManager::openCallCount() == 0 && platform::BackgroundTask::pendingCount() == 0;
-        });
-    }
+    static bool settle() { return testing_support::settleCalls(); }
 
     QStringList popups() const {
         QStringList shown;
