@@ -85,31 +85,44 @@ void RemoteCall::send(const AmfValue& argument) {
     if (mayGo()) post(encodeRequest(_operation, argument));
 }
 
+template <class Work, class Deliver>
+void RemoteCall::onWorker(Work work, Deliver deliver) {
+    QThreadPool::globalInstance()->start([delivery = delivery(), work = std::move(work),
+                                          deliver = std::move(deliver)]() mutable {
+        auto made = work();
+        if (!delivery->call) return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [delivery, made = std::move(made), deliver = std::move(deliver)]() mutable {
+                if (RemoteCall* call = delivery->call) deliver(*call, std::move(made));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void RemoteCall::sendBuilt(ArgumentBuilder build) {
     if (!mayGo()) return;
-    QThreadPool::globalInstance()->start(
-        [delivery = delivery(), build = std::move(build), operation = _operation] {
-            QByteArray body;
-            QString failure;
+    struct Encoded {
+        QByteArray body;
+        QString failure;
+    };
+    onWorker(
+        [build = std::move(build), operation = _operation] {
+            Encoded encoded;
             try {
-                body = encodeRequest(operation, build());
+                encoded.body = encodeRequest(operation, build());
             } catch (const std::exception& e) {
-                failure =
+                encoded.failure =
                     QStringLiteral("the argument could not be encoded: %1").arg(QString::fromUtf8(e.what()));
             }
-            if (!delivery->call) return;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [delivery, body = std::move(body), failure = std::move(failure)] {
-                    RemoteCall* call = delivery->call;
-                    if (!call) return;
-                    if (failure.isEmpty()) {
-                        call->post(body);
-                    } else {
-                        call->finish({RemoteCallResult::Status::Fault, AmfValue(), failure, {}});
-                    }
-                },
-                Qt::QueuedConnection);
+            return encoded;
+        },
+        [](RemoteCall& call, Encoded encoded) {
+            if (encoded.failure.isEmpty()) {
+                call.post(encoded.body);
+            } else {
+                call.finish({RemoteCallResult::Status::Fault, AmfValue(), encoded.failure, {}});
+            }
         });
 }
 
@@ -164,16 +177,8 @@ void RemoteCall::onReplyFinished() {
 
 void RemoteCall::decodeOnWorker(const QByteArray& body) {
     _connection.close();
-    QThreadPool::globalInstance()->start([delivery = delivery(), body, reader = _reader] {
-        RemoteCallResult result = readAnswer(body, reader);
-        if (!delivery->call) return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [delivery, result = std::move(result)]() mutable {
-                if (RemoteCall* call = delivery->call) call->finish(std::move(result));
-            },
-            Qt::QueuedConnection);
-    });
+    onWorker([body, reader = _reader] { return readAnswer(body, reader); },
+             [](RemoteCall& call, RemoteCallResult result) { call.finish(std::move(result)); });
 }
 
 void RemoteCall::finish(RemoteCallResult result) {

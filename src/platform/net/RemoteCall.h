@@ -72,6 +72,10 @@ private:
     void post(const QByteArray& body);
     void onReplyFinished();
     void decodeOnWorker(const QByteArray& body);
+    // Runs work on a pooled thread and hands what it made to deliver on the application thread,
+    // unless the call was cancelled or went meanwhile.
+    template <class Work, class Deliver>
+    void onWorker(Work work, Deliver deliver);
     void failLater(const QString& text);
     void finish(RemoteCallResult result);
     const std::shared_ptr<Delivery>& delivery();
