@@ -142,14 +142,14 @@ TEST(DeviceSize, TranslucentEdgedPanelDrawsEachPixelOnceUnderOpacityAndClip) {
         return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
                std::abs(qBlue(a) - qBlue(b)) <= 2;
     };
-    const QRgb edge = qRgb(255, 191, 191);   // a quarter red over white
+    const QRgb edge = qRgb(255, 191, 191);    // a quarter red over white
     const QRgb inside = qRgb(128, 128, 255);  // half blue over white
     const struct {
         QPoint at;
         QRgb color;
-    } probes[] = {{{6, 6}, edge},      {{80, 8}, edge},     {{8, 50}, edge},    {{80, 101}, edge},
-                  {{15, 15}, inside},  {{80, 50}, inside},  {{149, 94}, inside}, {{14, 50}, edge},
-                  {{15, 50}, inside},  {{150, 50}, kWhite}, {{210, 50}, kWhite}, {{2, 2}, kWhite}};
+    } probes[] = {{{6, 6}, edge},     {{80, 8}, edge},     {{8, 50}, edge},     {{80, 101}, edge},
+                  {{15, 15}, inside}, {{80, 50}, inside},  {{149, 94}, inside}, {{14, 50}, edge},
+                  {{15, 50}, inside}, {{150, 50}, kWhite}, {{210, 50}, kWhite}, {{2, 2}, kWhite}};
     for (const auto& p : probes)
         EXPECT_TRUE(near(shot.pixel(p.at), p.color))
             << p.at.x() << "," << p.at.y() << " is " << std::hex << shot.pixel(p.at);

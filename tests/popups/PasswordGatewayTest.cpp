@@ -4,17 +4,17 @@
 #include <functional>
 
 #include "platform/display/TextField.h"
+#include "platform/net/RemoteCall.h"
+#include "platform/net/RemotingClient.h"
 #include "platform/ui/TextInput.h"
 
 #include "PopupFixture.h"
 #include "event/ServiceEvent.h"
 #include "events/Messager.h"
-#include "support/EventLoop.h"
 #include "manager/ServiceManager.h"
 #include "manager/StateManager.h"
 #include "net/GatewayProcess.h"
-#include "platform/net/RemoteCall.h"
-#include "platform/net/RemotingClient.h"
+#include "support/EventLoop.h"
 
 using app::PopupManager;
 
@@ -45,16 +45,17 @@ protected:
     // Logs in straight through the transport, so that no screen of the app takes the answer.
     int memberId() {
         platform::RemotingClient client{QUrl(app::ServiceManager::GATEWAY())};
-        auto call = client.call(QStringLiteral("Orvane.login"),
-                                platform::AmfValue::object({{"name", "student01"},
-                                                            {"password", "orvane01"},
-                                                            {"applicationId", 32}}));
+        auto call =
+            client.call(QStringLiteral("Orvane.login"),
+                        platform::AmfValue::object(
+                            {{"name", "student01"}, {"password", "orvane01"}, {"applicationId", 32}}));
         int id = -1;
         bool done = false;
-        QObject::connect(call.get(), &platform::RemoteCall::finished, [&](const platform::RemoteCallResult& r) {
-            if (r.ok()) id = r.value["results"]["id"].toInt();
-            done = true;
-        });
+        QObject::connect(call.get(), &platform::RemoteCall::finished,
+                         [&](const platform::RemoteCallResult& r) {
+                             if (r.ok()) id = r.value["results"]["id"].toInt();
+                             done = true;
+                         });
         pumpUntil([&done] { return done; });
         return id;
     }

@@ -18,6 +18,7 @@
 #include "platform/ui/ScreenNavigator.h"
 #include "platform/ui/TextInput.h"
 
+#include "PracticeContent.h"
 #include "event/PracticeEvent.h"
 #include "events/Messager.h"
 #include "manager/DataManager.h"
@@ -27,7 +28,6 @@
 #include "net/GatewayProcess.h"
 #include "support/AppHarness.h"
 #include "support/EventLoop.h"
-#include "PracticeContent.h"
 #include "view/PracticeScreen.h"
 
 using app::ScreenManager;
@@ -113,8 +113,8 @@ protected:
         return nullptr;
     }
     void tapCard(int index, const QString& control) {
-        platform::DisplayObject* target = part(_app->find("practiceItem_" + QString::number(index)),
-                                               "practiceItem_" + control);
+        platform::DisplayObject* target =
+            part(_app->find("practiceItem_" + QString::number(index)), "practiceItem_" + control);
         ASSERT_NE(target, nullptr) << index << " " << control.toStdString();
         tapOn(target);
     }

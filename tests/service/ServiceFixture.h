@@ -22,12 +22,12 @@
 #include "controller/Synchronization.h"
 #include "event/ServiceEvent.h"
 #include "events/Messager.h"
-#include "support/EventLoop.h"
 #include "manager/DataManager.h"
 #include "manager/ServiceManager.h"
 #include "manager/StateManager.h"
 #include "manager/UiManager.h"
 #include "net/GatewayProcess.h"
+#include "support/EventLoop.h"
 
 // A fresh storage folder with the seeded database, the manual clock, the popups and every log line
 // captured, and a loopback gateway that the service client talks to.

@@ -71,9 +71,8 @@ void Image::paintContent(QPainter& painter) {
         const QImage* picture = _region.picture();
         // A whole picture (the launch image) is scaled as it is, not copied first.
         const QImage part = pixels == picture->rect() ? *picture : picture->copy(pixels);
-        _resampled = part.scaled(
-            device->size(), Qt::IgnoreAspectRatio,
-            _smoothing ? Qt::SmoothTransformation : Qt::FastTransformation);
+        _resampled = part.scaled(device->size(), Qt::IgnoreAspectRatio,
+                                 _smoothing ? Qt::SmoothTransformation : Qt::FastTransformation);
     }
     blit(painter, device->topLeft(), _resampled, _resampled.rect());
 }

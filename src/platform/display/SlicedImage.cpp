@@ -98,7 +98,8 @@ void SlicedImage::compose(QSize pixels) {
     _coreRect = opaqueCore(_composed);
     if (_coreRect == _composed.rect()) {
         _composed.convertTo(QImage::Format_RGB32);
-    } else if (_coreRect.width() * qint64(_coreRect.height()) * 2 > _composed.width() * qint64(_composed.height())) {
+    } else if (_coreRect.width() * qint64(_coreRect.height()) * 2 >
+               _composed.width() * qint64(_composed.height())) {
         _core = _composed.copy(_coreRect).convertToFormat(QImage::Format_RGB32);
     }
 }

@@ -48,8 +48,10 @@ RemoteCallResult readAnswer(QByteArrayView body, const AnswerReader& reader) {
         // The decoded values go here too, where the reader is done with them.
         if (result.ok() && reader) result.read = reader(std::exchange(result.value, AmfValue()));
     } catch (const std::exception& e) {
-        result = {RemoteCallResult::Status::Fault, AmfValue(),
-                  QStringLiteral("unreadable answer: %1").arg(QString::fromUtf8(e.what())), {}};
+        result = {RemoteCallResult::Status::Fault,
+                  AmfValue(),
+                  QStringLiteral("unreadable answer: %1").arg(QString::fromUtf8(e.what())),
+                  {}};
     }
     return result;
 }
@@ -87,17 +89,17 @@ void RemoteCall::send(const AmfValue& argument) {
 
 template <class Work, class Deliver>
 void RemoteCall::onWorker(Work work, Deliver deliver) {
-    QThreadPool::globalInstance()->start([delivery = delivery(), work = std::move(work),
-                                          deliver = std::move(deliver)]() mutable {
-        auto made = work();
-        if (!delivery->call) return;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [delivery, made = std::move(made), deliver = std::move(deliver)]() mutable {
-                if (RemoteCall* call = delivery->call) deliver(*call, std::move(made));
-            },
-            Qt::QueuedConnection);
-    });
+    QThreadPool::globalInstance()->start(
+        [delivery = delivery(), work = std::move(work), deliver = std::move(deliver)]() mutable {
+            auto made = work();
+            if (!delivery->call) return;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [delivery, made = std::move(made), deliver = std::move(deliver)]() mutable {
+                    if (RemoteCall* call = delivery->call) deliver(*call, std::move(made));
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void RemoteCall::sendBuilt(ArgumentBuilder build) {
