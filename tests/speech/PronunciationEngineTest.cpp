@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -36,16 +37,18 @@ PcmAudio quietRoom() {
     return mono16k(samples);
 }
 
-// The text as an espeak-ng voice says it (its [[...]] phoneme input too), 16 kHz mono; made once.
-PcmAudio spokenBy(const QString& voice, const QString& text) {
+// The text as an espeak-ng voice says it (its [[...]] phoneme input too) at this many words a
+// minute, 16 kHz mono; made once.
+PcmAudio spokenBy(const QString& voice, const QString& text, int wordsPerMinute = 175) {
     static QTemporaryDir dir;
     static QHash<QString, PcmAudio> made;
-    const QString key = voice + QLatin1Char(' ') + text;
+    const QString key = voice + QLatin1Char(' ') + QString::number(wordsPerMinute) + QLatin1Char(' ') + text;
     if (!made.contains(key)) {
         const QString wav = dir.filePath(QStringLiteral("%1.wav").arg(made.size()));
         QProcess espeak;
         espeak.start(QStringLiteral("espeak-ng"),
-                     {QStringLiteral("-v"), voice, QStringLiteral("-w"), wav, text});
+                     {QStringLiteral("-v"), voice, QStringLiteral("-s"), QString::number(wordsPerMinute),
+                      QStringLiteral("-w"), wav, text});
         QProcess sox;
         if (espeak.waitForFinished(20000) && espeak.exitCode() == 0)
             sox.start(
@@ -74,6 +77,55 @@ PcmAudio toneMelody() {
     }
     return mono16k(samples);
 }
+
+// The recording played backwards: speech-like sounds that are no words.
+PcmAudio reversed(PcmAudio audio) {
+    auto* samples = reinterpret_cast<qint16*>(audio.samples.data());
+    std::reverse(samples, samples + audio.samples.size() / 2);
+    return audio;
+}
+
+// The speech with 400 ms of a room before and after it, as a microphone hears it: a faint floor, or
+// pink noise 10 dB under the speech's level throughout.
+PcmAudio inRoom(const PcmAudio& speech, bool noisy = false) {
+    const QByteArray pad = speech_test::stillRoom(400);
+    PcmAudio audio = mono16k(pad + speech.samples + pad);
+    if (!noisy) return audio;
+    auto* samples = reinterpret_cast<qint16*>(audio.samples.data());
+    const qsizetype n = audio.samples.size() / 2;
+    double energy = 0;
+    qsizetype loud = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        if (std::abs(samples[i]) > 300) {
+            energy += double(samples[i]) * samples[i];
+            ++loud;
+        }
+    // White noise through a three-pole pink filter; its level is measured before it is scaled.
+    QList<double> pink(n);
+    double b0 = 0, b1 = 0, b2 = 0, pinkEnergy = 0;
+    quint32 seed = 54321;
+    for (qsizetype i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double white = double(seed >> 8) / double(1u << 24) - 0.5;
+        b0 = 0.99765 * b0 + white * 0.0990460;
+        b1 = 0.96300 * b1 + white * 0.2965164;
+        b2 = 0.57000 * b2 + white * 1.0526913;
+        pink[i] = b0 + b1 + b2 + white * 0.1848;
+        pinkEnergy += pink[i] * pink[i];
+    }
+    const double gain = std::sqrt(energy / double(std::max<qsizetype>(loud, 1)) / 10.0) /
+                        std::sqrt(pinkEnergy / double(std::max<qsizetype>(n, 1)));
+    for (qsizetype i = 0; i < n; ++i)
+        samples[i] = qint16(std::clamp(std::lround(samples[i] + gain * pink[i]), -32768l, 32767l));
+    return audio;
+}
+
+// A recording and the text it is scored against.
+struct Heard {
+    const char* what;
+    QString expected;
+    PcmAudio audio;
+};
 
 bool isRefusedOrZero(const SpeechResult& result) {
     return result.status == SpeechResult::Status::Failure || result.score == 0;
@@ -213,21 +265,44 @@ TEST_F(PronunciationEngineTest, ScoringAnswersTheInterimTextAndKeepsTheRecording
 }
 
 TEST_F(PronunciationEngineTest, NonAnswersScoreNothing) {
-    struct Case {
-        const char* what;
-        QString expected;
-        PcmAudio audio;
-    };
-    const Case cases[] = {
+    const Heard cases[] = {
         {"hesitations", QStringLiteral("dog"), spoken(QStringLiteral("uh, um, er, uh"))},
         {"hesitations", QStringLiteral("It is a cat."), spoken(QStringLiteral("um, uh, er, hmm"))},
         {"a tone melody", QStringLiteral("Good morning, teacher."), toneMelody()},
         {"another sentence", QStringLiteral("I like green."), spoken(QStringLiteral("What is your name?"))},
+        // Reversed "good" sounds much like "dog": the alignment finds the word in it.
+        {"speech played backwards, in noise", QStringLiteral("dog"),
+         inRoom(
+             reversed(spokenBy(QStringLiteral("en-us-nyc"), QStringLiteral("Good morning, teacher."), 130)),
+             true)},
+        {"speech played backwards, in noise", QStringLiteral("dog"),
+         inRoom(
+             reversed(spokenBy(QStringLiteral("en-gb-scotland"), QStringLiteral("Good morning, teacher."))),
+             true)},
+        {"a sentence around the word", QStringLiteral("dog"),
+         spoken(QStringLiteral("My friend has a big black dog at home."))},
     };
-    for (const Case& c : cases) {
+    for (const Heard& c : cases) {
         const SpeechResult result = scored(c.expected, c.audio);
         EXPECT_TRUE(isRefusedOrZero(result)) << c.what << ": " << lastText.toStdString();
         for (int score : result.wordScores) EXPECT_EQ(score, 0) << c.what;
+    }
+}
+
+TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotRefused) {
+    const Heard cases[] = {
+        // Caribbean English's vowels in "it" and "cat" are other phones than the expected ones.
+        {"a Caribbean accent", QStringLiteral("It is a cat."),
+         inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("It is a cat."), 130))},
+        {"a Caribbean accent, in noise", QStringLiteral("It is a cat."),
+         inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("It is a cat."), 130), true)},
+        {"the answer in a short sentence", QStringLiteral("dog"),
+         inRoom(spoken(QStringLiteral("It is a dog.")))},
+    };
+    for (const Heard& c : cases) {
+        const SpeechResult result = scored(c.expected, c.audio);
+        ASSERT_EQ(result.status, SpeechResult::Status::Done) << c.what << ": " << lastText.toStdString();
+        EXPECT_GE(result.score, 50) << c.what << ": " << lastText.toStdString();
     }
 }
 

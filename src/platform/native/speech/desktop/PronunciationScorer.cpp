@@ -12,6 +12,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/native/speech/desktop/Pronunciations.h"
+#include "platform/native/speech/desktop/SpeechActivity.h"
 
 namespace platform {
 
@@ -122,6 +123,22 @@ constexpr double kWeakestPhoneWeight = 0.0;
 constexpr double kMostGarbageShare = 0.6;
 constexpr double kLeastUtteranceGoodness = -40.0;
 constexpr double kLeastChoiceGoodness = -25.0;
+// The speech counted against the share above leaves out the quiet the recording was cut with at
+// either end, where the free loop hears phones in the floor noise, and counts a pause inside a word,
+// which no reading of it has. That quiet alone took Caribbean English's correct "It is a cat" read at
+// 130 words a minute over 0.6 (0.62-0.67 on the full run, 0.48-0.55 without it). A pause inside a
+// word came in 9 of 395 correct readings of the full run, at most 410 ms, and in 41 of 156
+// non-answers, up to 1.6 s (reversed speech read as "d", a pause, "og"). Counted so, 0.6 kept every
+// reading of the fitting set (--quick --dump) that it kept before; 0.58 refused a substitution.
+// A recording in which the free loop heard more phones than this for each expected one, outside that
+// quiet, read something longer: every word 0, or "none of them" for a choice. On the fitting
+// readings the loop heard at most 2.3 phones for each expected one in correct, substituted,
+// mispronounced, skipping and rightly chosen readings (a one-word answer's breath is a phone or two
+// more than the word), and at least 3.3 in reversed "Good morning, teacher." read for "dog" (the
+// full run: at most 2.3 against at least 3.7); 3 lies between. "It is a dog" for "dog" is 7 for 3.
+constexpr double kMostHeardPhonesPerExpected = 3.0;
+// The recogniser's frame.
+constexpr int kFrameMs = 10;
 
 const PhoneClass& classOf(const QByteArray& phone) {
     for (const PhoneClass& c : kPhoneClasses)
@@ -462,22 +479,38 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     const int words = int(alternatives[score.alternative].size());
     score.phones.resize(words);
     // Frames of speech that no rightly sounding expected phone explains: garbage, noise, silence
-    // where the loop heard phones, and phones that score 0.
+    // where the loop heard phones, a pause inside a word, and phones that score 0. The quiet the
+    // speech was cut with at either end is no speech, whatever the loop makes of it.
+    const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
+    const auto inMargin = [&](int f) { return f < margin || f >= loop.size() - margin; };
     int speechFrames = 0, unexplainedFrames = 0, phoneFrames = 0;
     double goodnessSum = 0.0;
+    int pauseFrames = 0, pauseHeard = 0;  // silence since the last expected phone
+    int lastPosition = -1;                // that phone's word, while only silence followed it
     for (const Segment& segment : path) {
         const int frames = segment.last - segment.first + 1;
         if (frames <= 0) continue;
         const PhoneWord phone = parsePhoneWord(segment.word);
         const bool expectedPhone = (phone.kind == kExpected || phone.kind == kReplaced) &&
                                    phone.alternative == score.alternative && phone.position < words;
+        if (!expectedPhone && isSilence(segment.word)) {
+            for (int f = std::max(segment.first, 0); f <= segment.last && f < loop.size(); ++f) {
+                ++pauseFrames;
+                if (phoneHeard[f] && !inMargin(f)) ++pauseHeard;
+            }
+            continue;
+        }
+        // A word is read without a pause inside it.
+        const int pause = expectedPhone && phone.position == lastPosition ? pauseFrames : pauseHeard;
+        speechFrames += pause;
+        unexplainedFrames += pause;
+        pauseFrames = pauseHeard = 0;
+        lastPosition = expectedPhone ? phone.position : -1;
         if (!expectedPhone) {
-            const bool silence = isSilence(segment.word);
-            for (int f = std::max(segment.first, 0); f <= segment.last && f < loop.size(); ++f)
-                if (!silence || phoneHeard[f]) {
-                    ++speechFrames;
-                    ++unexplainedFrames;
-                }
+            for (int f = std::max(segment.first, 0); f <= segment.last && f < loop.size(); ++f) {
+                ++speechFrames;
+                ++unexplainedFrames;
+            }
             continue;
         }
         double free = 0.0;
@@ -491,12 +524,25 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         goodnessSum += goodness * frames;
         phoneFrames += frames;
     }
+    speechFrames += pauseHeard;
+    unexplainedFrames += pauseHeard;
+    // Far more phones heard than the expected words have: a reading of something longer.
+    int heardPhones = 0, expectedPhones = 0;
+    for (const Segment& segment : heard)
+        if (segment.word.startsWith("_l_") && !inMargin((segment.first + segment.last) / 2)) ++heardPhones;
+    for (const QList<Pronunciation>& word : expected[score.alternative]) {
+        qsizetype shortest = 0;
+        for (const Pronunciation& p : word)
+            shortest = shortest == 0 ? p.size() : std::min(shortest, p.size());
+        expectedPhones += int(shortest);
+    }
     score.speechFrames = speechFrames;
     score.garbageShare = speechFrames > 0 ? double(unexplainedFrames) / speechFrames : 1.0;
     score.utteranceGoodness =
         phoneFrames > 0 ? goodnessSum / phoneFrames : -std::numeric_limits<double>::infinity();
     const bool choice = alternatives.size() > 1;
     score.refused = phoneFrames == 0 || score.garbageShare > kMostGarbageShare ||
+                    heardPhones > kMostHeardPhonesPerExpected * expectedPhones ||
                     score.utteranceGoodness < (choice ? kLeastChoiceGoodness : kLeastUtteranceGoodness);
 
     // Words without a pronunciation are left out of the total: they take the mean of the others.
