@@ -1,7 +1,9 @@
 #include "platform/native/speech/desktop/PronunciationScorer.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -185,8 +187,9 @@ bool SpeechModel::isPresent() const {
            QFileInfo(phoneLanguageModel).isFile();
 }
 
-PronunciationScorer::PronunciationScorer(const SpeechModel& model) {
-    err_set_logfp(nullptr);
+namespace {
+// senones: the folder to write every utterance's senone scores to; none when empty.
+ps_decoder_t* newDecoder(const SpeechModel& model, const QByteArray& senones) {
     const QByteArray hmm = model.acousticModel.toLocal8Bit();
     const QByteArray dict = model.dictionary.toLocal8Bit();
     // Every senone scored in every frame makes the two searches' acoustic scores comparable.
@@ -199,28 +202,52 @@ PronunciationScorer::PronunciationScorer(const SpeechModel& model) {
                     beam.constData(), "-remove_silence", "no", "-remove_noise", "no", nullptr);
     if (!config) {
         log(QStringLiteral("speech: the recogniser's settings were refused"));
-        return;
+        return nullptr;
     }
-    _decoder = ps_init(config);
+    if (!senones.isEmpty()) cmd_ln_set_str_r(config, "-senlogdir", senones.constData());
+    ps_decoder_t* decoder = ps_init(config);
     cmd_ln_free_r(config);
-    if (!_decoder) {
+    if (!decoder)
         log(QStringLiteral("speech: cannot load the speech model from %1").arg(model.acousticModel));
+    return decoder;
+}
+}  // namespace
+
+PronunciationScorer::PronunciationScorer(const SpeechModel& model) {
+    err_set_logfp(nullptr);
+    _decoder = newDecoder(model, {});
+    if (!_decoder || !prepareLoop(_decoder)) {
+        if (_decoder) ps_free(_decoder);
+        _decoder = nullptr;
         return;
     }
+    // The loop runs first over each recording, on a decoder of its own that keeps every frame's
+    // senone scores in a file; the alignments after it search those instead of computing the model's
+    // densities again, which is most of a search's time. (A decoder that has decoded audio reads
+    // senone scores past its buffers, so the two stay apart.)
+    if (_senoneFolder.isValid()) {
+        _loopDecoder = newDecoder(model, _senoneFolder.path().toLocal8Bit());
+        if (_loopDecoder && !prepareLoop(_loopDecoder)) {
+            ps_free(_loopDecoder);
+            _loopDecoder = nullptr;
+        }
+    }
+}
+
+bool PronunciationScorer::prepareLoop(ps_decoder_s* decoder) {
     const int phones = int(std::size(kPhones));
     bool added = true;
     for (int i = 0; i < phones && added; ++i)
-        added = ps_add_word(_decoder, loopWord(kPhones[i]).constData(), kPhones[i], i == phones - 1) >= 0;
-    fsg_model_t* loop = added ? loopGrammar() : nullptr;
-    if (!loop || ps_set_fsg(_decoder, kLoop, loop) != 0 || ps_set_search(_decoder, kLoop) != 0) {
-        log(QStringLiteral("speech: cannot prepare the phone loop"));
-        ps_free(_decoder);
-        _decoder = nullptr;
-    }
+        added = ps_add_word(decoder, loopWord(kPhones[i]).constData(), kPhones[i], i == phones - 1) >= 0;
+    fsg_model_t* loop = added ? loopGrammar(decoder) : nullptr;
+    const bool prepared = loop && ps_set_fsg(decoder, kLoop, loop) == 0 && ps_set_search(decoder, kLoop) == 0;
     if (loop) fsg_model_free(loop);
+    if (!prepared) log(QStringLiteral("speech: cannot prepare the phone loop"));
+    return prepared;
 }
 
 PronunciationScorer::~PronunciationScorer() {
+    if (_loopDecoder) ps_free(_loopDecoder);
     if (_decoder) ps_free(_decoder);
 }
 
@@ -304,15 +331,29 @@ QList<PronunciationScorer::Pronunciation> PronunciationScorer::pronunciations(co
     return _spoken[entry] = found;
 }
 
-QList<PronunciationScorer::Segment> PronunciationScorer::decode(const char* search, const PcmAudio& audio) {
-    QList<Segment> segments;
-    if (ps_set_search(_decoder, search) != 0 || ps_start_utt(_decoder) != 0) return segments;
+QList<PronunciationScorer::Segment> PronunciationScorer::decode(ps_decoder_s* decoder, const char* search,
+                                                                const PcmAudio& audio) {
+    if (ps_set_search(decoder, search) != 0 || ps_start_utt(decoder) != 0) return {};
     const auto* samples = reinterpret_cast<const int16*>(audio.samples.constData());
-    ps_process_raw(_decoder, samples, size_t(audio.frameCount()), FALSE, TRUE);
-    ps_end_utt(_decoder);
+    ps_process_raw(decoder, samples, size_t(audio.frameCount()), FALSE, TRUE);
+    ps_end_utt(decoder);
+    return segments(decoder);
+}
+
+QList<PronunciationScorer::Segment> PronunciationScorer::decodeSenones(const char* search) {
+    if (ps_set_search(_decoder, search) != 0) return {};
+    FILE* file = std::fopen(_senones.toLocal8Bit().constData(), "rb");
+    if (!file) return {};
+    const int frames = ps_decode_senscr(_decoder, file);
+    std::fclose(file);
+    return frames > 0 ? segments(_decoder) : QList<Segment>{};
+}
+
+QList<PronunciationScorer::Segment> PronunciationScorer::segments(ps_decoder_s* decoder) {
+    QList<Segment> segments;
     int32 score = 0;
-    if (!ps_get_hyp(_decoder, &score)) return segments;
-    for (ps_seg_t* seg = ps_seg_iter(_decoder); seg; seg = ps_seg_next(seg)) {
+    if (!ps_get_hyp(decoder, &score)) return segments;
+    for (ps_seg_t* seg = ps_seg_iter(decoder); seg; seg = ps_seg_next(seg)) {
         Segment segment;
         // An empty transition comes back as "(NULL)".
         const char* word = ps_seg_word(seg);
@@ -326,9 +367,32 @@ QList<PronunciationScorer::Segment> PronunciationScorer::decode(const char* sear
     return segments;
 }
 
-fsg_model_s* PronunciationScorer::loopGrammar() {
-    logmath_t* logmath = ps_get_logmath(_decoder);
-    const float lw = cmd_ln_float32_r(ps_get_config(_decoder), "-lw");
+QList<PronunciationScorer::Segment> PronunciationScorer::decodeLoop(const PcmAudio& audio) {
+    _senones.clear();
+    if (_loopDecoder) {
+        QDir folder(_senoneFolder.path());
+        for (const QString& old : folder.entryList({QStringLiteral("*.sen")}, QDir::Files))
+            folder.remove(old);
+        QList<Segment> heard = decode(_loopDecoder, kLoop, audio);
+        _loopFrames = ps_get_n_frames(_loopDecoder);
+        const QStringList written = folder.entryList({QStringLiteral("*.sen")}, QDir::Files);
+        if (written.size() == 1) {
+            _senones = folder.filePath(written.front());
+            return heard;
+        }
+        // Without the scores kept, everything runs on the one decoder from now on.
+        log(QStringLiteral("speech: the senone scores were not kept in %1").arg(folder.path()));
+        ps_free(_loopDecoder);
+        _loopDecoder = nullptr;
+    }
+    QList<Segment> heard = decode(_decoder, kLoop, audio);
+    _loopFrames = ps_get_n_frames(_decoder);
+    return heard;
+}
+
+fsg_model_s* PronunciationScorer::loopGrammar(ps_decoder_s* decoder) {
+    logmath_t* logmath = ps_get_logmath(decoder);
+    const float lw = cmd_ln_float32_r(ps_get_config(decoder), "-lw");
     // Any phone after any other at no cost: the best-scoring phones, the measure of what was heard.
     fsg_model_t* fsg = fsg_model_init(kLoop, logmath, lw, 2);
     fsg->start_state = 0;
@@ -419,7 +483,8 @@ QList<PronunciationScorer::Segment> PronunciationScorer::search(fsg_model_s* fsg
     const bool set = ps_set_fsg(_decoder, kAlignment, fsg) == 0;
     fsg_model_free(fsg);
     if (!set) return {};
-    const QList<Segment> segments = decode(kAlignment, audio);
+    const QList<Segment> segments =
+        _senones.isEmpty() ? decode(_decoder, kAlignment, audio) : decodeSenones(kAlignment);
     ps_set_search(_decoder, kLoop);
     ps_unset_search(_decoder, kAlignment);
     return segments;
@@ -449,8 +514,8 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     if (!addWords(int(alternatives.size()), counts)) return std::nullopt;
 
     // The free loop's acoustic score per frame, each phone's spread evenly over its frames.
-    const QList<Segment> heard = decode(kLoop, audio);
-    QList<double> loop(ps_get_n_frames(_decoder), 0.0);
+    const QList<Segment> heard = decodeLoop(audio);
+    QList<double> loop(_loopFrames, 0.0);
     QList<bool> phoneHeard(loop.size(), false);  // the loop heard a phone there, not silence or noise
     for (const Segment& segment : heard) {
         const int frames = segment.last - segment.first + 1;
