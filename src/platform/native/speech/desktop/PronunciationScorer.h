@@ -31,7 +31,9 @@ struct SpeechModel final {
 // word may instead be taken by garbage phones or skipped, so a word that was not said is not forced
 // onto its neighbours' frames; it scores 0. A recording that is mostly garbage, or aligns too poorly
 // as a whole, was a reading of something else: every word scores 0. The alternatives of a multiple
-// choice share one grammar, and the path through it names the one read.
+// choice share one grammar, each word with its garbage and replaced phones as in one sentence; the
+// best path names the one read, which is refused as that sentence would be, or when its path scores
+// too far below the free loop's.
 // Not thread-safe: one scoring at a time.
 class PronunciationScorer final {
 public:
@@ -80,8 +82,9 @@ private:
         int acoustic = 0;
     };
     using Pronunciation = QList<QByteArray>;  // phones
-    QList<Segment> decode(const char* search, const PcmAudio& audio);
-    QList<Segment> search(fsg_model_s* fsg, const PcmAudio& audio);
+    // pathScore: the best path's whole score, acoustic and grammar.
+    QList<Segment> decode(const char* search, const PcmAudio& audio, int* pathScore = nullptr);
+    QList<Segment> search(fsg_model_s* fsg, const PcmAudio& audio, int* pathScore = nullptr);
     void setBeams(double beam, double wordBeam);
     // The phone words of every position of each alternative (counts: the words of each).
     bool addWords(int alternatives, const QList<int>& counts);
