@@ -145,11 +145,13 @@ struct Outcome {
     double scoringMs = 0;
 };
 
+// sox runs repeatable (-R): its dither and noise are otherwise seeded at random, and no two runs of
+// the bench would score the same recordings.
 bool run(const QString& program, const QStringList& args) {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, args);
+    process.start(program, program == "sox" ? QStringList{"-R"} + args : args);
     return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
 }
@@ -202,12 +204,9 @@ PcmAudio finish(const PcmAudio& speech, const PcmAudio& noise, bool noisy, quint
 }
 
 std::optional<PcmAudio> make(const Item& item, const Job& job, const QString& dir, const PcmAudio& noise) {
-    const QString base = QStringLiteral("%1/%2-%3-%4-%5")
-                             .arg(dir)
-                             .arg(job.item)
-                             .arg(job.voice)
-                             .arg(job.rate)
-                             .arg(job.condition);
+    const QString name =
+        QStringLiteral("%1-%2-%3-%4").arg(job.item).arg(job.voice).arg(job.rate).arg(job.condition);
+    const QString base = dir + u'/' + name;
     const QString raw = base + ".raw.wav";
     const QString wav = base + ".wav";
     QStringList effects;
@@ -233,7 +232,8 @@ std::optional<PcmAudio> make(const Item& item, const Job& job, const QString& di
     if (!made) return std::nullopt;
     const std::optional<PcmAudio> audio = readWav(wav);
     if (!audio) return std::nullopt;
-    return finish(*audio, noise, job.condition == "noise", quint64(qHash(base)));
+    // Seeded by the recording's name alone, so that every run hears the same noise at the same place.
+    return finish(*audio, noise, job.condition == "noise", quint64(qHash(name)));
 }
 
 QList<QStringList> alternativesOf(const QString& expected) {

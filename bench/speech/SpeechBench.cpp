@@ -63,7 +63,7 @@ std::optional<PcmAudio> speak(const QTemporaryDir& dir, const QString& name, con
     const QString raw = dir.filePath(name + QStringLiteral(".raw.wav"));
     const QString wav = dir.filePath(name + QStringLiteral(".wav"));
     if (!run("espeak-ng", {"-v", "en-us", "-s", "140", "-w", raw, text}).ok ||
-        !run("sox", {raw, "-r", "16000", "-c", "1", "-b", "16", wav}).ok)
+        !run("sox", {"-R", raw, "-r", "16000", "-c", "1", "-b", "16", wav}).ok)
         return std::nullopt;
     QFile file(wav);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;

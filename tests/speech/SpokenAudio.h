@@ -95,7 +95,8 @@ inline PcmAudio spoken(const QString& text, int wordsPerMinute = 140) {
     };
     const bool ok =
         run("espeak-ng", {"-v", "en-us", "-s", QString::number(wordsPerMinute), "-w", raw, text}) &&
-        run("sox", {raw, "-r", "16000", "-c", "1", "-b", "16", resampled});
+        // Repeatable: sox dithers at random otherwise.
+        run("sox", {"-R", raw, "-r", "16000", "-c", "1", "-b", "16", resampled});
     EXPECT_TRUE(ok) << "espeak-ng and sox make the test speech; scripts/setup installs them";
     QFile file(resampled);
     std::optional<PcmAudio> audio;

@@ -1,7 +1,9 @@
 #include "platform/native/speech/desktop/PronunciationScorer.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -123,9 +125,10 @@ constexpr double kLeastUtteranceGoodness = -40.0;
 // also come near the free loop: its path's whole score (acoustic, garbage and replaced phones at
 // their odds) less the loop's, per frame where the loop heard a phone, at least this. A reading of
 // none of them fits its best alternative little better than garbage does. On the scoring bench's
-// fitting readings (--quick: 48 of one alternative, 24 of none), the best alternative of a reading
-// of none came to -22.4 at most and a right one (not refused by the rules above) to -19.8 at least;
-// -21 lies between. On all 216 and 72 readings: -22.4 at most and -20.9 at least.
+// fitting readings (--quick: 72 of one alternative, 24 of none), the best alternative of a reading
+// of none came to -22.7 at most, and the right one (named, and not refused by the rules above) to
+// -18.7 at least but once (-24.1, en-029's "It is a pen." in noise); -21 lies between. On all the
+// readings (216 and 72) that kept 186 of those 189 right ones and told all 72 of none.
 constexpr double kLeastChoiceAgainstLoop = -21.0;
 
 const PhoneClass& classOf(const QByteArray& phone) {
@@ -173,8 +176,9 @@ bool SpeechModel::isPresent() const {
            QFileInfo(phoneLanguageModel).isFile();
 }
 
-PronunciationScorer::PronunciationScorer(const SpeechModel& model) {
-    err_set_logfp(nullptr);
+namespace {
+// senones: the folder to write every utterance's senone scores to; none when empty.
+ps_decoder_t* newDecoder(const SpeechModel& model, const QByteArray& senones) {
     const QByteArray hmm = model.acousticModel.toLocal8Bit();
     const QByteArray dict = model.dictionary.toLocal8Bit();
     // Every senone scored in every frame makes the two searches' acoustic scores comparable.
@@ -187,28 +191,52 @@ PronunciationScorer::PronunciationScorer(const SpeechModel& model) {
                     beam.constData(), "-remove_silence", "no", "-remove_noise", "no", nullptr);
     if (!config) {
         log(QStringLiteral("speech: the recogniser's settings were refused"));
-        return;
+        return nullptr;
     }
-    _decoder = ps_init(config);
+    if (!senones.isEmpty()) cmd_ln_set_str_r(config, "-senlogdir", senones.constData());
+    ps_decoder_t* decoder = ps_init(config);
     cmd_ln_free_r(config);
-    if (!_decoder) {
+    if (!decoder)
         log(QStringLiteral("speech: cannot load the speech model from %1").arg(model.acousticModel));
+    return decoder;
+}
+}  // namespace
+
+PronunciationScorer::PronunciationScorer(const SpeechModel& model) {
+    err_set_logfp(nullptr);
+    _decoder = newDecoder(model, {});
+    if (!_decoder || !prepareLoop(_decoder)) {
+        if (_decoder) ps_free(_decoder);
+        _decoder = nullptr;
         return;
     }
+    // The loop runs first over each recording, on a decoder of its own that keeps every frame's
+    // senone scores in a file; the alignments after it search those instead of computing the model's
+    // densities again, which is most of a search's time. (A decoder that has decoded audio reads
+    // senone scores past its buffers, so the two stay apart.)
+    if (_senoneFolder.isValid()) {
+        _loopDecoder = newDecoder(model, _senoneFolder.path().toLocal8Bit());
+        if (_loopDecoder && !prepareLoop(_loopDecoder)) {
+            ps_free(_loopDecoder);
+            _loopDecoder = nullptr;
+        }
+    }
+}
+
+bool PronunciationScorer::prepareLoop(ps_decoder_s* decoder) {
     const int phones = int(std::size(kPhones));
     bool added = true;
     for (int i = 0; i < phones && added; ++i)
-        added = ps_add_word(_decoder, loopWord(kPhones[i]).constData(), kPhones[i], i == phones - 1) >= 0;
-    fsg_model_t* loop = added ? loopGrammar() : nullptr;
-    if (!loop || ps_set_fsg(_decoder, kLoop, loop) != 0 || ps_set_search(_decoder, kLoop) != 0) {
-        log(QStringLiteral("speech: cannot prepare the phone loop"));
-        ps_free(_decoder);
-        _decoder = nullptr;
-    }
+        added = ps_add_word(decoder, loopWord(kPhones[i]).constData(), kPhones[i], i == phones - 1) >= 0;
+    fsg_model_t* loop = added ? loopGrammar(decoder) : nullptr;
+    const bool prepared = loop && ps_set_fsg(decoder, kLoop, loop) == 0 && ps_set_search(decoder, kLoop) == 0;
     if (loop) fsg_model_free(loop);
+    if (!prepared) log(QStringLiteral("speech: cannot prepare the phone loop"));
+    return prepared;
 }
 
 PronunciationScorer::~PronunciationScorer() {
+    if (_loopDecoder) ps_free(_loopDecoder);
     if (_decoder) ps_free(_decoder);
 }
 
@@ -292,17 +320,30 @@ QList<PronunciationScorer::Pronunciation> PronunciationScorer::pronunciations(co
     return _spoken[entry] = found;
 }
 
-QList<PronunciationScorer::Segment> PronunciationScorer::decode(const char* search, const PcmAudio& audio,
-                                                                int* pathScore) {
-    QList<Segment> segments;
-    if (ps_set_search(_decoder, search) != 0 || ps_start_utt(_decoder) != 0) return segments;
+QList<PronunciationScorer::Segment> PronunciationScorer::decode(ps_decoder_s* decoder, const char* search,
+                                                                const PcmAudio& audio, int* pathScore) {
+    if (ps_set_search(decoder, search) != 0 || ps_start_utt(decoder) != 0) return {};
     const auto* samples = reinterpret_cast<const int16*>(audio.samples.constData());
-    ps_process_raw(_decoder, samples, size_t(audio.frameCount()), FALSE, TRUE);
-    ps_end_utt(_decoder);
+    ps_process_raw(decoder, samples, size_t(audio.frameCount()), FALSE, TRUE);
+    ps_end_utt(decoder);
+    return segments(decoder, pathScore);
+}
+
+QList<PronunciationScorer::Segment> PronunciationScorer::decodeSenones(const char* search, int* pathScore) {
+    if (ps_set_search(_decoder, search) != 0) return {};
+    FILE* file = std::fopen(_senones.toLocal8Bit().constData(), "rb");
+    if (!file) return {};
+    const int frames = ps_decode_senscr(_decoder, file);
+    std::fclose(file);
+    return frames > 0 ? segments(_decoder, pathScore) : QList<Segment>{};
+}
+
+QList<PronunciationScorer::Segment> PronunciationScorer::segments(ps_decoder_s* decoder, int* pathScore) {
+    QList<Segment> segments;
     int32 score = 0;
-    if (!ps_get_hyp(_decoder, &score)) return segments;
+    if (!ps_get_hyp(decoder, &score)) return segments;
     if (pathScore) *pathScore = score;
-    for (ps_seg_t* seg = ps_seg_iter(_decoder); seg; seg = ps_seg_next(seg)) {
+    for (ps_seg_t* seg = ps_seg_iter(decoder); seg; seg = ps_seg_next(seg)) {
         Segment segment;
         // An empty transition comes back as "(NULL)".
         const char* word = ps_seg_word(seg);
@@ -316,9 +357,32 @@ QList<PronunciationScorer::Segment> PronunciationScorer::decode(const char* sear
     return segments;
 }
 
-fsg_model_s* PronunciationScorer::loopGrammar() {
-    logmath_t* logmath = ps_get_logmath(_decoder);
-    const float lw = cmd_ln_float32_r(ps_get_config(_decoder), "-lw");
+QList<PronunciationScorer::Segment> PronunciationScorer::decodeLoop(const PcmAudio& audio, int* pathScore) {
+    _senones.clear();
+    if (_loopDecoder) {
+        QDir folder(_senoneFolder.path());
+        for (const QString& old : folder.entryList({QStringLiteral("*.sen")}, QDir::Files))
+            folder.remove(old);
+        QList<Segment> heard = decode(_loopDecoder, kLoop, audio, pathScore);
+        _loopFrames = ps_get_n_frames(_loopDecoder);
+        const QStringList written = folder.entryList({QStringLiteral("*.sen")}, QDir::Files);
+        if (written.size() == 1) {
+            _senones = folder.filePath(written.front());
+            return heard;
+        }
+        // Without the scores kept, everything runs on the one decoder from now on.
+        log(QStringLiteral("speech: the senone scores were not kept in %1").arg(folder.path()));
+        ps_free(_loopDecoder);
+        _loopDecoder = nullptr;
+    }
+    QList<Segment> heard = decode(_decoder, kLoop, audio, pathScore);
+    _loopFrames = ps_get_n_frames(_decoder);
+    return heard;
+}
+
+fsg_model_s* PronunciationScorer::loopGrammar(ps_decoder_s* decoder) {
+    logmath_t* logmath = ps_get_logmath(decoder);
+    const float lw = cmd_ln_float32_r(ps_get_config(decoder), "-lw");
     // Any phone after any other at no cost: the best-scoring phones, the measure of what was heard.
     fsg_model_t* fsg = fsg_model_init(kLoop, logmath, lw, 2);
     fsg->start_state = 0;
@@ -372,7 +436,7 @@ fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronu
                     fsg_model_trans_add(fsg, int32(state), target, 0, wid);
                     // In a multiple choice too: an alternative passes for another only where its
                     // replaced phones cost less than the other's own. On the scoring bench the best
-                    // path named an alternative other than the one read in 13 of 216 readings, 21
+                    // path named an alternative other than the one read in 13 of 216 readings, 17
                     // without them.
                     for (const QByteArray& other : QByteArray(classOf(phones[p]).phones).split(' '))
                         if (other != phones[p])
@@ -412,7 +476,8 @@ QList<PronunciationScorer::Segment> PronunciationScorer::search(fsg_model_s* fsg
     const bool set = ps_set_fsg(_decoder, kAlignment, fsg) == 0;
     fsg_model_free(fsg);
     if (!set) return {};
-    const QList<Segment> segments = decode(kAlignment, audio, pathScore);
+    const QList<Segment> segments = _senones.isEmpty() ? decode(_decoder, kAlignment, audio, pathScore)
+                                                       : decodeSenones(kAlignment, pathScore);
     ps_set_search(_decoder, kLoop);
     ps_unset_search(_decoder, kAlignment);
     return segments;
@@ -443,8 +508,8 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
 
     // The free loop's acoustic score per frame, each phone's spread evenly over its frames.
     int loopScore = 0;
-    const QList<Segment> heard = decode(kLoop, audio, &loopScore);
-    QList<double> loop(ps_get_n_frames(_decoder), 0.0);
+    const QList<Segment> heard = decodeLoop(audio, &loopScore);
+    QList<double> loop(_loopFrames, 0.0);
     QList<bool> phoneHeard(loop.size(), false);  // the loop heard a phone there, not silence or noise
     int heardFrames = 0;
     for (const Segment& segment : heard) {

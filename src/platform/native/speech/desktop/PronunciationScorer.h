@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <optional>
 
 #include "platform/media/PcmAudio.h"
@@ -83,7 +84,14 @@ private:
     };
     using Pronunciation = QList<QByteArray>;  // phones
     // pathScore: the best path's whole score, acoustic and grammar.
-    QList<Segment> decode(const char* search, const PcmAudio& audio, int* pathScore = nullptr);
+    QList<Segment> decode(ps_decoder_s* decoder, const char* search, const PcmAudio& audio,
+                          int* pathScore = nullptr);
+    // The free loop over the recording, keeping its senone scores for the alignments where it can.
+    QList<Segment> decodeLoop(const PcmAudio& audio, int* pathScore = nullptr);
+    // An alignment over the senone scores the loop kept of the same recording.
+    QList<Segment> decodeSenones(const char* search, int* pathScore = nullptr);
+    static QList<Segment> segments(ps_decoder_s* decoder, int* pathScore = nullptr);  // of its last search
+    bool prepareLoop(ps_decoder_s* decoder);
     QList<Segment> search(fsg_model_s* fsg, const PcmAudio& audio, int* pathScore = nullptr);
     void setBeams(double beam, double wordBeam);
     // The phone words of every position of each alternative (counts: the words of each).
@@ -91,10 +99,14 @@ private:
     // Each expected word's pronunciations; none where neither the dictionary nor espeak-ng knows it.
     QList<Pronunciation> pronunciations(const QString& word);
     QList<Pronunciation> dictionaryPronunciations(const QByteArray& entry) const;
-    fsg_model_s* loopGrammar();
+    fsg_model_s* loopGrammar(ps_decoder_s* decoder);
     fsg_model_s* alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives);
 
-    ps_decoder_s* _decoder = nullptr;
+    ps_decoder_s* _decoder = nullptr;      // the alignments, and the loop when it has no decoder of its own
+    ps_decoder_s* _loopDecoder = nullptr;  // the loop, keeping its senone scores
+    QTemporaryDir _senoneFolder;
+    QString _senones;  // the loop's senone scores of the recording being scored; empty: none kept
+    int _loopFrames = 0;
     QSet<QByteArray> _added;  // "alternative_position" whose phone words are in the dictionary
     QHash<QString, QList<Pronunciation>> _spoken;  // espeak-ng's readings, asked once per word
 };
