@@ -127,6 +127,24 @@ struct Heard {
     PcmAudio audio;
 };
 
+// The speech with white noise 10 dB below its level, as a noisy classroom adds.
+PcmAudio inNoise(const PcmAudio& speech) {
+    PcmAudio noisy = speech;
+    auto* samples = reinterpret_cast<qint16*>(noisy.samples.data());
+    const qsizetype n = noisy.samples.size() / 2;
+    double energy = 0;
+    for (qsizetype i = 0; i < n; ++i) energy += double(samples[i]) * samples[i];
+    // Uniform noise of amplitude a has a level of a / sqrt(3).
+    const double amplitude = std::sqrt(3.0 * energy / double(std::max<qsizetype>(n, 1)) / 10.0);
+    quint32 seed = 2024;
+    for (qsizetype i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double noise = amplitude * (double(seed >> 8) / double(1u << 24) * 2.0 - 1.0);
+        samples[i] = qint16(std::clamp(std::lround(samples[i] + noise), -32768l, 32767l));
+    }
+    return noisy;
+}
+
 bool isRefusedOrZero(const SpeechResult& result) {
     return result.status == SpeechResult::Status::Failure || result.score == 0;
 }
@@ -207,15 +225,19 @@ TEST_F(PronunciationEngineTest, MultipleChoiceNamesTheAlternativeReadAndScoresIt
         QString expected;
         QString read;
         int alternative;
+        bool noisy = false;
     };
     const Case cases[] = {
         {kLibrary + "|" + kGreeting + "|" + kFootball, kGreeting, 1},
         // Alternatives that share words, as a spoken question's answers do.
         {"It is a cat.|A pen|It is a pen.", "It is a pen.", 2},
         {"It is a cat.|A pen|It is a pen.", "A pen.", 1},
+        // One word each, also in noise.
+        {"cat|dog|pig", "dog", 1},
+        {"cat|dog|pig", "pig", 2, true},
     };
     for (const Case& c : cases) {
-        const SpeechResult result = scored(c.expected, spoken(c.read));
+        const SpeechResult result = scored(c.expected, c.noisy ? inNoise(spoken(c.read)) : spoken(c.read));
         ASSERT_EQ(result.status, SpeechResult::Status::Done) << lastText.toStdString();
         EXPECT_EQ(result.name, SpeechText::MULTI_CHOICE_DONE);
         EXPECT_EQ(result.alternative, c.alternative) << c.read.toStdString();
@@ -307,12 +329,25 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
 }
 
 TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
-    const SpeechResult result =
-        scored(QStringLiteral("cat|dog|pig"), spoken(QStringLiteral("What is your name?")));
-    ASSERT_EQ(result.status, SpeechResult::Status::Done) << lastText.toStdString();
-    EXPECT_EQ(result.name, SpeechText::MULTI_CHOICE_DONE);
-    EXPECT_EQ(result.alternative, 0);
-    EXPECT_EQ(result.wordScores, QList<int>{0});
+    struct Case {
+        QString expected;
+        QString read;
+        bool noisy = false;
+    };
+    const Case cases[] = {
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("What is your name?")},
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("What is your name?"), true},
+        {kGreeting + "|" + kFootball + "|" + kLibrary, QStringLiteral("The cat sat on the mat by the door.")},
+    };
+    for (const Case& c : cases) {
+        const SpeechResult result = scored(c.expected, c.noisy ? inNoise(spoken(c.read)) : spoken(c.read));
+        ASSERT_EQ(result.status, SpeechResult::Status::Done) << lastText.toStdString();
+        EXPECT_EQ(result.name, SpeechText::MULTI_CHOICE_DONE);
+        // The first alternative is named, every word of it 0.
+        EXPECT_EQ(result.alternative, 0) << c.read.toStdString();
+        const qsizetype words = SpeechText::words(c.expected.section(u'|', 0, 0)).size();
+        EXPECT_EQ(result.wordScores, QList<int>(words, 0)) << lastText.toStdString();
+    }
 }
 
 TEST_F(PronunciationEngineTest, ASkippedWordScoresZeroAndItsNeighboursKeepTheirOwn) {
@@ -323,8 +358,7 @@ TEST_F(PronunciationEngineTest, ASkippedWordScoresZeroAndItsNeighboursKeepTheirO
     EXPECT_EQ(result.wordScores[1], 0) << lastText.toStdString();
     EXPECT_EQ(result.wordScores[2], 0) << lastText.toStdString();
     // The word right after the gap may lose some of its frames to it; the outer ones keep theirs.
-    for (int i : {0, 4})
-        EXPECT_GE(result.wordScores[i], 5) << "word " << i << ": " << lastText.toStdString();
+    for (int i : {0, 4}) EXPECT_GE(result.wordScores[i], 5) << "word " << i << ": " << lastText.toStdString();
 }
 
 TEST_F(PronunciationEngineTest, WordsOutsideTheDictionaryAreScoredByTheirOwnSounds) {

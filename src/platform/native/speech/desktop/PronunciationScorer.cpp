@@ -116,16 +116,22 @@ constexpr PhoneClass kPhoneClasses[] = {
 constexpr double kWeakestPhoneWeight = 0.0;
 // A recording whose speech goes more than this share to garbage, noise, silence or phones that score
 // 0, or whose placed phones average a goodness below the least, read something else: every word 0.
-// For a multiple choice the alternative read must do as well against the free loop, by its own
-// limit. Fitted in the same grid (shares 0.4-0.7, goodness -60 to -25): at 0.6 every non-answer of
+// Fitted in the same grid (shares 0.4-0.7, goodness -60 to -25): at 0.6 every non-answer of
 // the fitting readings scored 0 and no correct reading was refused for it. For one sentence -40
 // refused 51 of those 52 non-answers (-30: all 52) but keeps a reading with skipped words, whose
-// placed phones align worse ("My is blue" for "My favourite colour is blue": -38); for a multiple
-// choice -25 told "none of them" in 22 of 24 readings against 21 at -30.
+// placed phones align worse ("My is blue" for "My favourite colour is blue": -38).
 constexpr double kMostGarbageShare = 0.6;
 constexpr double kLeastUtteranceGoodness = -40.0;
-constexpr double kLeastChoiceGoodness = -25.0;
-// The speech counted against the share above leaves out the quiet a single sentence's recording was
+// A multiple choice is read as the alternative whose alignment scores best, and that alignment must
+// also come near the free loop: its path's whole score (acoustic, garbage and replaced phones at
+// their odds) less the loop's, per frame where the loop heard a phone, at least this. A reading of
+// none of them fits its best alternative little better than garbage does. On the scoring bench's
+// fitting readings (--quick: 72 of one alternative, 24 of none), the best alternative of a reading
+// of none came to -22.7 at most, and the right one (named, and not refused by the rules above) to
+// -18.7 at least but once (-24.1, en-029's "It is a pen." in noise); -21 lies between. On all the
+// readings (216 and 72) that kept 186 of those 189 right ones and told all 72 of none.
+constexpr double kLeastChoiceAgainstLoop = -21.0;
+// The speech counted against kMostGarbageShare leaves out the quiet a single sentence's recording was
 // cut with at either end, where the free loop hears phones in the floor noise, and counts a pause
 // inside a word, which no reading of it has. That quiet alone took Caribbean English's correct "It
 // is a cat" read at 130 words a minute over 0.6 (0.62-0.67 on the full run, 0.48-0.55 without it).
@@ -335,27 +341,28 @@ QList<PronunciationScorer::Pronunciation> PronunciationScorer::pronunciations(co
 }
 
 QList<PronunciationScorer::Segment> PronunciationScorer::decode(ps_decoder_s* decoder, const char* search,
-                                                                const PcmAudio& audio) {
+                                                                const PcmAudio& audio, int* pathScore) {
     if (ps_set_search(decoder, search) != 0 || ps_start_utt(decoder) != 0) return {};
     const auto* samples = reinterpret_cast<const int16*>(audio.samples.constData());
     ps_process_raw(decoder, samples, size_t(audio.frameCount()), FALSE, TRUE);
     ps_end_utt(decoder);
-    return segments(decoder);
+    return segments(decoder, pathScore);
 }
 
-QList<PronunciationScorer::Segment> PronunciationScorer::decodeSenones(const char* search) {
+QList<PronunciationScorer::Segment> PronunciationScorer::decodeSenones(const char* search, int* pathScore) {
     if (ps_set_search(_decoder, search) != 0) return {};
     FILE* file = std::fopen(_senones.toLocal8Bit().constData(), "rb");
     if (!file) return {};
     const int frames = ps_decode_senscr(_decoder, file);
     std::fclose(file);
-    return frames > 0 ? segments(_decoder) : QList<Segment>{};
+    return frames > 0 ? segments(_decoder, pathScore) : QList<Segment>{};
 }
 
-QList<PronunciationScorer::Segment> PronunciationScorer::segments(ps_decoder_s* decoder) {
+QList<PronunciationScorer::Segment> PronunciationScorer::segments(ps_decoder_s* decoder, int* pathScore) {
     QList<Segment> segments;
     int32 score = 0;
     if (!ps_get_hyp(decoder, &score)) return segments;
+    if (pathScore) *pathScore = score;
     for (ps_seg_t* seg = ps_seg_iter(decoder); seg; seg = ps_seg_next(seg)) {
         Segment segment;
         // An empty transition comes back as "(NULL)".
@@ -370,13 +377,13 @@ QList<PronunciationScorer::Segment> PronunciationScorer::segments(ps_decoder_s* 
     return segments;
 }
 
-QList<PronunciationScorer::Segment> PronunciationScorer::decodeLoop(const PcmAudio& audio) {
+QList<PronunciationScorer::Segment> PronunciationScorer::decodeLoop(const PcmAudio& audio, int* pathScore) {
     _senones.clear();
     if (_loopDecoder) {
         QDir folder(_senoneFolder.path());
         for (const QString& old : folder.entryList({QStringLiteral("*.sen")}, QDir::Files))
             folder.remove(old);
-        QList<Segment> heard = decode(_loopDecoder, kLoop, audio);
+        QList<Segment> heard = decode(_loopDecoder, kLoop, audio, pathScore);
         _loopFrames = ps_get_n_frames(_loopDecoder);
         const QStringList written = folder.entryList({QStringLiteral("*.sen")}, QDir::Files);
         if (written.size() == 1) {
@@ -388,7 +395,7 @@ QList<PronunciationScorer::Segment> PronunciationScorer::decodeLoop(const PcmAud
         ps_free(_loopDecoder);
         _loopDecoder = nullptr;
     }
-    QList<Segment> heard = decode(_decoder, kLoop, audio);
+    QList<Segment> heard = decode(_decoder, kLoop, audio, pathScore);
     _loopFrames = ps_get_n_frames(_decoder);
     return heard;
 }
@@ -447,10 +454,12 @@ fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronu
                     const int wid =
                         fsg_model_word_add(fsg, phoneWord(kExpected, int(a), i, phones[p]).constData());
                     fsg_model_trans_add(fsg, int32(state), target, 0, wid);
-                    // A multiple choice is decided between the alternatives as they stand: another
-                    // phone in place of one would let each pass for the other.
+                    // In a multiple choice too: an alternative passes for another only where its
+                    // replaced phones cost less than the other's own. On the scoring bench the best
+                    // path named an alternative other than the one read in 13 of 216 readings, 17
+                    // without them.
                     for (const QByteArray& other : QByteArray(classOf(phones[p]).phones).split(' '))
-                        if (alternatives.size() == 1 && other != phones[p])
+                        if (other != phones[p])
                             fsg_model_trans_add(
                                 fsg, int32(state), target, replaced,
                                 fsg_model_word_add(fsg, phoneWord(kReplaced, int(a), i, other).constData()));
@@ -480,14 +489,15 @@ void PronunciationScorer::setBeams(double beam, double wordBeam) {
     cmd_ln_set_float_r(config, "-wbeam", wordBeam);
 }
 
-QList<PronunciationScorer::Segment> PronunciationScorer::search(fsg_model_s* fsg, const PcmAudio& audio) {
+QList<PronunciationScorer::Segment> PronunciationScorer::search(fsg_model_s* fsg, const PcmAudio& audio,
+                                                                int* pathScore) {
     // The search replaced here is never the active one: the loop ran last.
     ps_set_search(_decoder, kLoop);
     const bool set = ps_set_fsg(_decoder, kAlignment, fsg) == 0;
     fsg_model_free(fsg);
     if (!set) return {};
-    const QList<Segment> segments =
-        _senones.isEmpty() ? decode(_decoder, kAlignment, audio) : decodeSenones(kAlignment);
+    const QList<Segment> segments = _senones.isEmpty() ? decode(_decoder, kAlignment, audio, pathScore)
+                                                       : decodeSenones(kAlignment, pathScore);
     ps_set_search(_decoder, kLoop);
     ps_unset_search(_decoder, kAlignment);
     return segments;
@@ -517,23 +527,27 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     if (!addWords(int(alternatives.size()), counts)) return std::nullopt;
 
     // The free loop's acoustic score per frame, each phone's spread evenly over its frames.
-    const QList<Segment> heard = decodeLoop(audio);
+    int loopScore = 0;
+    const QList<Segment> heard = decodeLoop(audio, &loopScore);
     QList<double> loop(_loopFrames, 0.0);
     QList<bool> phoneHeard(loop.size(), false);  // the loop heard a phone there, not silence or noise
+    int heardFrames = 0;
     for (const Segment& segment : heard) {
         const int frames = segment.last - segment.first + 1;
         for (int f = std::max(segment.first, 0); frames > 0 && f <= segment.last && f < loop.size(); ++f) {
             loop[f] = double(segment.acoustic) / frames;
             phoneHeard[f] = segment.word.startsWith("_l_");
+            heardFrames += phoneHeard[f] ? 1 : 0;
         }
     }
 
-    QList<Segment> path = search(alignmentGrammar(expected), audio);
+    int pathScore = 0;
+    QList<Segment> path = search(alignmentGrammar(expected), audio, &pathScore);
     if (path.isEmpty()) {
         // Speech tight against the recording's ends can leave every path to the grammar's end
         // pruned; wider beams find one, at twice the time, so only then.
         setBeams(kWideBeam, kWideWordBeam);
-        path = search(alignmentGrammar(expected), audio);
+        path = search(alignmentGrammar(expected), audio, &pathScore);
         setBeams(kBeam, kWordBeam);
     }
     Score score;
@@ -610,10 +624,14 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     score.garbageShare = speechFrames > 0 ? double(unexplainedFrames) / speechFrames : 1.0;
     score.utteranceGoodness =
         phoneFrames > 0 ? goodnessSum / phoneFrames : -std::numeric_limits<double>::infinity();
-    const bool choice = alternatives.size() > 1;
     score.refused = phoneFrames == 0 || score.garbageShare > kMostGarbageShare ||
                     heardPhones > kMostHeardPhonesPerExpected * expectedPhones ||
-                    score.utteranceGoodness < (choice ? kLeastChoiceGoodness : kLeastUtteranceGoodness);
+                    score.utteranceGoodness < kLeastUtteranceGoodness;
+    // The path through every alternative is the best of their own alignments: the one read, when its
+    // score comes close enough to the free loop's.
+    const bool choice = alternatives.size() > 1;
+    const double againstLoop = double(pathScore - loopScore) / std::max(heardFrames, 1);
+    if (choice && againstLoop < kLeastChoiceAgainstLoop) score.refused = true;
 
     // Words without a pronunciation are left out of the total: they take the mean of the others.
     double sum = 0.0;
@@ -633,7 +651,10 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     for (int i = 0; i < words; ++i)
         if (expected[score.alternative][i].isEmpty()) score.wordScores[i] = scored > 0 ? sum / scored : 0.0;
     if (score.refused)
-        log(choice ? QStringLiteral("speech: none of the alternatives was read (goodness %1, garbage %2 %)")
+        log(choice ? QStringLiteral(
+                         "speech: none of the alternatives was read (against the loop %1, goodness %2, "
+                         "garbage %3 %)")
+                         .arg(againstLoop, 0, 'f', 1)
                          .arg(score.utteranceGoodness, 0, 'f', 1)
                          .arg(100 * score.garbageShare, 0, 'f', 0)
                    : QStringLiteral("speech: not a reading of the expected words (goodness %1, garbage %2 %)")

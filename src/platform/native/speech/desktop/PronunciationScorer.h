@@ -32,7 +32,9 @@ struct SpeechModel final {
 // word may instead be taken by garbage phones or skipped, so a word that was not said is not forced
 // onto its neighbours' frames; it scores 0. A recording that is mostly garbage, or aligns too poorly
 // as a whole, was a reading of something else: every word scores 0. The alternatives of a multiple
-// choice share one grammar, and the path through it names the one read.
+// choice share one grammar, each word with its garbage and replaced phones as in one sentence; the
+// best path names the one read, which is refused as that sentence would be, or when its path scores
+// too far below the free loop's.
 // Not thread-safe: one scoring at a time.
 class PronunciationScorer final {
 public:
@@ -81,14 +83,16 @@ private:
         int acoustic = 0;
     };
     using Pronunciation = QList<QByteArray>;  // phones
-    QList<Segment> decode(ps_decoder_s* decoder, const char* search, const PcmAudio& audio);
+    // pathScore: the best path's whole score, acoustic and grammar.
+    QList<Segment> decode(ps_decoder_s* decoder, const char* search, const PcmAudio& audio,
+                          int* pathScore = nullptr);
     // The free loop over the recording, keeping its senone scores for the alignments where it can.
-    QList<Segment> decodeLoop(const PcmAudio& audio);
+    QList<Segment> decodeLoop(const PcmAudio& audio, int* pathScore = nullptr);
     // An alignment over the senone scores the loop kept of the same recording.
-    QList<Segment> decodeSenones(const char* search);
-    static QList<Segment> segments(ps_decoder_s* decoder);  // of its last search
+    QList<Segment> decodeSenones(const char* search, int* pathScore = nullptr);
+    static QList<Segment> segments(ps_decoder_s* decoder, int* pathScore = nullptr);  // of its last search
     bool prepareLoop(ps_decoder_s* decoder);
-    QList<Segment> search(fsg_model_s* fsg, const PcmAudio& audio);
+    QList<Segment> search(fsg_model_s* fsg, const PcmAudio& audio, int* pathScore = nullptr);
     void setBeams(double beam, double wordBeam);
     // The phone words of every position of each alternative (counts: the words of each).
     bool addWords(int alternatives, const QList<int>& counts);
