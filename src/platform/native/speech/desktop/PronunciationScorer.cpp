@@ -131,16 +131,16 @@ constexpr double kLeastUtteranceGoodness = -40.0;
 // -18.7 at least but once (-24.1, en-029's "It is a pen." in noise); -21 lies between. On all the
 // readings (216 and 72) that kept 186 of those 189 right ones and told all 72 of none.
 constexpr double kLeastChoiceAgainstLoop = -21.0;
-// The speech counted against kMostGarbageShare leaves out the quiet a single sentence's recording was
-// cut with at either end, where the free loop hears phones in the floor noise, and counts a pause
-// inside a word, which no reading of it has. That quiet alone took Caribbean English's correct "It
-// is a cat" read at 130 words a minute over 0.6 (0.62-0.67 on the full run, 0.48-0.55 without it).
-// A pause inside a word came in 9 of 395 correct readings of the full run, at most 410 ms, and in
-// 41 of 156 non-answers, up to 1.6 s (reversed speech read as "d", a pause, "og"). Counted so, 0.6
-// kept every reading of the fitting set (--quick --dump) that it kept before; 0.58 refused a
-// substitution. A choice counts the quiet as before: left out, it told "none of them" for "The cat
-// sat on the mat by the door." in 26 of 36 readings against 28 (means of three runs each) and
-// chose no more right alternatives (179 of 216 either way).
+// The speech counted against kMostGarbageShare leaves out the quiet the recording was cut with at
+// either end, where the free loop hears phones in the floor noise, and counts a pause inside a word,
+// which no reading of it has. That quiet alone took Caribbean English's correct "It is a cat" read at
+// 130 words a minute over 0.6 (0.62-0.67, 0.48-0.55 without it). A pause inside a word came in 9 of
+// 395 correct readings of the full run, at most 410 ms, and in 41 of 156 non-answers, up to 1.6 s
+// (reversed speech read as "d", a pause, "og"). Counted so, 0.6 kept every reading of the fitting
+// set (--quick --dump) that it kept before, and 0.58 refused a substitution. On the full run it
+// refused no reading that it kept before; it kept 3 correct readings, 19 wrong ones and 5 right
+// choices that it refused before (multiple choice 189 of 216 right against 185, all 72 of none
+// still told), and one hesitation ("um, uh, er, hmm" in noise, 48).
 // A recording in which the free loop heard more phones than this for each expected one, outside that
 // quiet, read something longer: every word 0, or "none of them" for a choice. On the fitting
 // readings the loop heard at most 2.3 phones for each expected one in correct, substituted,
@@ -562,11 +562,9 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     score.phones.resize(words);
     // Frames of speech that no rightly sounding expected phone explains: garbage, noise, silence
     // where the loop heard phones, a pause inside a word, and phones that score 0. The quiet the
-    // speech was cut with at either end is no speech, whatever the loop makes of it; a choice still
-    // counts it against "none of them" (see kMostGarbageShare).
+    // speech was cut with at either end is no speech, whatever the loop makes of it.
     const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
     const auto inMargin = [&](int f) { return f < margin || f >= loop.size() - margin; };
-    const bool quietCounts = alternatives.size() > 1;
     int speechFrames = 0, unexplainedFrames = 0, phoneFrames = 0;
     double goodnessSum = 0.0;
     int pauseFrames = 0, pauseHeard = 0;  // silence since the last expected phone
@@ -580,7 +578,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         if (!expectedPhone && isSilence(segment.word)) {
             for (int f = std::max(segment.first, 0); f <= segment.last && f < loop.size(); ++f) {
                 ++pauseFrames;
-                if (phoneHeard[f] && (quietCounts || !inMargin(f))) ++pauseHeard;
+                if (phoneHeard[f] && !inMargin(f)) ++pauseHeard;
             }
             continue;
         }
