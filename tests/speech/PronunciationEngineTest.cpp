@@ -201,6 +201,20 @@ TEST_F(PronunciationEngineTest, CorrectReadingScoresWellWordByWord) {
     }
 }
 
+// The engine keeps one scorer, whose searches share the model's scores of each recording: what was
+// scored before must not move a score.
+TEST_F(PronunciationEngineTest, TheSameReadingScoresTheSameWhateverWasScoredBefore) {
+    const SpeechResult first = scored(kGreeting, spoken(kGreeting));
+    ASSERT_EQ(first.status, SpeechResult::Status::Done) << lastText.toStdString();
+    scored(kFootball, inNoise(spoken(kFootball)));
+    scored(QStringLiteral("cat|dog|pig"), spoken(QStringLiteral("pig")));
+    scored(QStringLiteral("dog"), quietRoom());
+    const SpeechResult again = scored(kGreeting, spoken(kGreeting));
+    ASSERT_EQ(again.status, SpeechResult::Status::Done) << lastText.toStdString();
+    EXPECT_EQ(again.score, first.score);
+    EXPECT_EQ(again.wordScores, first.wordScores);
+}
+
 TEST_F(PronunciationEngineTest, ReplacedWordsScoreBelowTheRestAndAnUnrelatedSentenceLowerStill) {
     const SpeechResult correct = scored(kFootball, spoken(kFootball));
     const SpeechResult replaced = scored(kFootball, spoken("We play music after dinner every day."));
