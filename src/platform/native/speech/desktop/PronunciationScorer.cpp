@@ -131,6 +131,12 @@ constexpr double kLeastUtteranceGoodness = -40.0;
 // -18.7 at least but once (-24.1, en-029's "It is a pen." in noise); -21 lies between. On all the
 // readings (216 and 72) that kept 186 of those 189 right ones and told all 72 of none.
 constexpr double kLeastChoiceAgainstLoop = -21.0;
+// In a multiple choice a replaced phone counts as this share of unexplained speech: the limit
+// against the loop already tells a reading of none of them, and an accent's vowel ("peeg" for "pig",
+// en-029) should not turn the right choice into none. On all the bench's choices (216 of one
+// alternative, 72 of none), 0.5 and 0 each kept 2 more right "pig" readings than 1, and every none was
+// still told.
+constexpr double kChoiceReplacedShare = 0.5;
 // The speech counted against kMostGarbageShare leaves out the quiet the recording was cut with at
 // either end, where the free loop hears phones in the floor noise, and counts a pause inside a word,
 // which no reading of it has. That quiet alone took Caribbean English's correct "It is a cat" read at
@@ -565,6 +571,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     // speech was cut with at either end is no speech, whatever the loop makes of it.
     const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
     const auto inMargin = [&](int f) { return f < margin || f >= loop.size() - margin; };
+    const bool choice = alternatives.size() > 1;
     int speechFrames = 0, unexplainedFrames = 0, phoneFrames = 0;
     double goodnessSum = 0.0;
     int pauseFrames = 0, pauseHeard = 0;  // silence since the last expected phone
@@ -602,7 +609,10 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             .name = phone.phone, .frames = frames, .goodness = goodness, .replaced = phone.kind == kReplaced};
         score.phones[phone.position].append(placed);
         speechFrames += frames;
-        if (placed.replaced || phoneScore(placed.name, goodness) == 0.0) unexplainedFrames += frames;
+        if (placed.replaced && choice)
+            unexplainedFrames += int(std::lround(kChoiceReplacedShare * frames));
+        else if (placed.replaced || phoneScore(placed.name, goodness) == 0.0)
+            unexplainedFrames += frames;
         goodnessSum += goodness * frames;
         phoneFrames += frames;
     }
@@ -627,7 +637,6 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
                     score.utteranceGoodness < kLeastUtteranceGoodness;
     // The path through every alternative is the best of their own alignments: the one read, when its
     // score comes close enough to the free loop's.
-    const bool choice = alternatives.size() > 1;
     const double againstLoop = double(pathScore - loopScore) / std::max(heardFrames, 1);
     if (choice && againstLoop < kLeastChoiceAgainstLoop) score.refused = true;
 
