@@ -97,18 +97,33 @@ constexpr double kReplacedPhoneProbability = 1e-3;
 // below and the refusal limits, gave the best sum of substitution and phoneme-error AUC, non-answers
 // refused, multiple choice right and "none of them" told, with correct readings' 5th percentile total
 // near 70 in every voice, in a grid over the 20th-50th and 0.5th-2nd percentiles.
+// A phone's rivalry (see Phone) maps to 0..1 the same way by `rivalRight` and `rivalWrong`: the 10th
+// and the 0.5th percentile of the rivalry of the class's phones in correct readings (2,014 phones of
+// 131 readings on the same fitting readings, rivalry measured as below).
 struct PhoneClass {
     const char* phones;  // blank-separated
     double right;
     double wrong;
+    double rivalRight;
+    double rivalWrong;
 };
 constexpr PhoneClass kPhoneClasses[] = {
-    {"AA AE AH AO AW AY EH ER EY IH IY OW OY UH UW", -15.2, -71.6},  // vowels
-    {"B D G K P T", -26.6, -84.2},                                   // stops
-    {"CH JH F V TH DH S Z SH ZH HH", -23.6, -107.8},                 // fricatives and affricates
-    {"M N NG", -29.6, -98.2},                                        // nasals
-    {"L R W Y", -39.0, -139.1},                                      // liquids and glides
+    {"AA AE AH AO AW AY EH ER EY IH IY OW OY UH UW", -15.2, -71.6, -263, -559},  // vowels
+    {"B D G K P T", -26.6, -84.2, -167, -340},                                   // stops
+    {"CH JH F V TH DH S Z SH ZH HH", -23.6, -107.8, -214, -403},                 // fricatives and affricates
+    {"M N NG", -29.6, -98.2, -136, -307},                                        // nasals
+    {"L R W Y", -39.0, -139.1, -215, -481},                                      // liquids and glides
 };
+// A phone's 0..1 is this share its rivalry's, the rest its goodness's. A one-phoneme error often
+// aligns about as well as the right phone against the free loop (whose best phones need not be of
+// the right class, nor in order) but loses to another phone of its own class in the same place, and
+// for as long as it is said. On the fitting readings, the share at 0.8 (0.6 to 1.0 tried, with the
+// rivalry's percentiles from the 5th to 20th and from the lowest to 3rd) raised the phoneme-error AUC
+// from 0.677 to 0.719 against every right word and from 0.637 to 0.674 against the same word read
+// right, the substitution AUC from 0.940 to 0.944 and every voice's 5th percentile of correct
+// readings (en-gb-scotland 59.1 to 82.0); rivalry per frame rather than over the phone's frames
+// gained under 0.015.
+constexpr double kRivalryWeight = 0.8;
 // A word's 0..1: this share of it is its weakest phone's, the rest its phones' mean. Weighting the
 // weakest phone by 0.25 or 0.5 raised the phoneme-error AUC by under 0.01 and cost correct readings'
 // 5th percentile 11 to 22 points: a word follows its worst phones through them scoring 0 (replaced or
@@ -289,6 +304,16 @@ double PronunciationScorer::phoneScore(const QByteArray& phone, double goodness)
     if (std::isnan(goodness)) return 0.0;
     const PhoneClass& c = classOf(phone);
     return std::clamp((goodness - c.wrong) / (c.right - c.wrong), 0.0, 1.0);
+}
+
+double PronunciationScorer::phoneScore(const Phone& phone) {
+    if (phone.replaced) return 0.0;
+    const double byGoodness = phoneScore(phone.name, phone.goodness);
+    if (std::isnan(phone.rivalry)) return byGoodness;
+    const PhoneClass& c = classOf(phone.name);
+    const double byRivalry =
+        std::clamp((phone.rivalry - c.rivalWrong) / (c.rivalRight - c.rivalWrong), 0.0, 1.0);
+    return (1.0 - kRivalryWeight) * byGoodness + kRivalryWeight * byRivalry;
 }
 
 double PronunciationScorer::wordGoodness(const QList<double>& phoneScores) {
@@ -488,6 +513,27 @@ fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronu
     return fsg;
 }
 
+fsg_model_s* PronunciationScorer::rivalGrammar(int alternative, const QList<QList<Phone>>& phones) {
+    logmath_t* logmath = ps_get_logmath(_decoder);
+    const float lw = cmd_ln_float32_r(ps_get_config(_decoder), "-lw");
+    int count = 0;
+    for (const QList<Phone>& word : phones) count += int(word.size());
+    // The placed phones in their order, each free to be any phone of its class at no cost.
+    fsg_model_t* fsg = fsg_model_init(kAlignment, logmath, lw, count + 1);
+    fsg->start_state = 0;
+    fsg->final_state = count;
+    int state = 0;
+    for (qsizetype i = 0; i < phones.size(); ++i)
+        for (const Phone& phone : phones[i]) {
+            for (const QByteArray& other : QByteArray(classOf(phone.name).phones).split(' '))
+                fsg_model_trans_add(
+                    fsg, state, state + 1, 0,
+                    fsg_model_word_add(fsg, phoneWord(kReplaced, alternative, int(i), other).constData()));
+            ++state;
+        }
+    return fsg;
+}
+
 void PronunciationScorer::setBeams(double beam, double wordBeam) {
     cmd_ln_t* config = ps_get_config(_decoder);
     cmd_ln_set_float_r(config, "-beam", beam);
@@ -507,6 +553,28 @@ QList<PronunciationScorer::Segment> PronunciationScorer::search(fsg_model_s* fsg
     ps_set_search(_decoder, kLoop);
     ps_unset_search(_decoder, kAlignment);
     return segments;
+}
+
+void PronunciationScorer::measureRivalry(Score& score, const QList<QList<Segment>>& placed,
+                                         const PcmAudio& audio) {
+    // The chain's acoustic score per frame, each phone's spread evenly over its frames.
+    QList<double> rival(_loopFrames, 0.0);
+    bool found = false;
+    for (const Segment& segment : search(rivalGrammar(score.alternative, score.phones), audio)) {
+        const int frames = segment.last - segment.first + 1;
+        for (int f = std::max(segment.first, 0); frames > 0 && f <= segment.last && f < rival.size(); ++f)
+            rival[f] = double(segment.acoustic) / frames;
+        found = found || parsePhoneWord(segment.word).kind == kReplaced;
+    }
+    if (!found) return;
+    for (qsizetype i = 0; i < placed.size(); ++i)
+        for (qsizetype k = 0; k < placed[i].size(); ++k) {
+            const Segment& segment = placed[i][k];
+            double best = 0.0;
+            for (int f = std::max(segment.first, 0); f <= segment.last && f < rival.size(); ++f)
+                best += rival[f];
+            score.phones[i][k].rivalry = double(segment.acoustic) - best;
+        }
 }
 
 std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList<QStringList>& alternatives,
@@ -566,6 +634,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     }
     const int words = int(alternatives[score.alternative].size());
     score.phones.resize(words);
+    QList<QList<Segment>> placedSegments(words);  // of score.phones
     // Frames of speech that no rightly sounding expected phone explains: garbage, noise, silence
     // where the loop heard phones, a pause inside a word, and phones that score 0. The quiet the
     // speech was cut with at either end is no speech, whatever the loop makes of it.
@@ -608,6 +677,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         const Phone placed{
             .name = phone.phone, .frames = frames, .goodness = goodness, .replaced = phone.kind == kReplaced};
         score.phones[phone.position].append(placed);
+        placedSegments[phone.position].append(segment);
         speechFrames += frames;
         if (placed.replaced && choice)
             unexplainedFrames += int(std::lround(kChoiceReplacedShare * frames));
@@ -639,14 +709,14 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     // score comes close enough to the free loop's.
     const double againstLoop = double(pathScore - loopScore) / std::max(heardFrames, 1);
     if (choice && againstLoop < kLeastChoiceAgainstLoop) score.refused = true;
+    if (!score.refused) measureRivalry(score, placedSegments, audio);
 
     // Words without a pronunciation are left out of the total: they take the mean of the others.
     double sum = 0.0;
     int scored = 0;
     for (int i = 0; i < words; ++i) {
         QList<double> phoneScores;
-        for (const Phone& p : score.phones[i])
-            phoneScores.append(p.replaced ? 0.0 : phoneScore(p.name, p.goodness));
+        for (const Phone& p : score.phones[i]) phoneScores.append(phoneScore(p));
         score.goodness.append(wordGoodness(phoneScores));
         const bool placed = !std::isnan(score.goodness.back());
         score.wordScores.append(score.refused || !placed ? 0.0 : 10.0 * score.goodness.back());

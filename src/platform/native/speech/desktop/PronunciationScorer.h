@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <limits>
 #include <optional>
 
 #include "platform/media/PcmAudio.h"
@@ -43,6 +44,10 @@ public:
         int frames = 0;
         double goodness = 0;
         bool replaced = false;  // heard in place of the expected phone, which scores 0
+        // Its aligned acoustic score less that of the same frames in a search where every placed
+        // phone, in order, may be any phone of its class: about 0 when none of its class fits
+        // better. NaN where not measured.
+        double rivalry = std::numeric_limits<double>::quiet_NaN();
     };
     struct Score {
         int alternative = 0;
@@ -72,6 +77,8 @@ public:
 
     // A phone's goodness as 0 (surely wrong) to 1 (right), by its class's measured range.
     static double phoneScore(const QByteArray& phone, double goodness);
+    // A placed phone's 0 to 1: by its goodness and its rivalry; 0 when replaced.
+    static double phoneScore(const Phone& phone);
     // A word's 0 to 1 from its phones' 0 to 1: the mean, with the weakest phone weighted.
     static double wordGoodness(const QList<double>& phoneScores);
 
@@ -100,6 +107,10 @@ private:
     QList<Pronunciation> pronunciations(const QString& word);
     QList<Pronunciation> dictionaryPronunciations(const QByteArray& entry) const;
     fsg_model_s* loopGrammar(ps_decoder_s* decoder);
+    fsg_model_s* rivalGrammar(int alternative, const QList<QList<Phone>>& phones);
+    // Each placed phone's rivalry, by a search of its own over the placed phones (placed: their
+    // segments of the alignment).
+    void measureRivalry(Score& score, const QList<QList<Segment>>& placed, const PcmAudio& audio);
     fsg_model_s* alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives);
 
     ps_decoder_s* _decoder = nullptr;      // the alignments, and the loop when it has no decoder of its own
