@@ -1,5 +1,6 @@
 #include "platform/media/PictureCache.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QThread>
@@ -23,6 +24,9 @@ PictureCache& PictureCache::instance() {
 
 PictureCache::PictureCache() : _workers(std::make_unique<QThreadPool>()) {
     _workers->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
+    // The cache outlives the application object, but a decoding reads image plugins that go with it:
+    // a picture still decoding when the app closes must be done before then, not after.
+    qAddPostRoutine([] { instance()._workers->waitForDone(); });
 }
 
 PictureCache::~PictureCache() {
