@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -555,26 +556,33 @@ QList<PronunciationScorer::Segment> PronunciationScorer::search(fsg_model_s* fsg
     return segments;
 }
 
+QList<double> PronunciationScorer::perFrame(const QList<Segment>& segments, int frames) {
+    QList<double> scores(frames, 0.0);
+    for (const Segment& segment : segments) {
+        const int length = segment.last - segment.first + 1;
+        for (int f = std::max(segment.first, 0); length > 0 && f <= segment.last && f < frames; ++f)
+            scores[f] = double(segment.acoustic) / length;
+    }
+    return scores;
+}
+
+double PronunciationScorer::over(const QList<double>& perFrame, const Segment& segment) {
+    double sum = 0.0;
+    for (int f = std::max(segment.first, 0); f <= segment.last && f < perFrame.size(); ++f)
+        sum += perFrame[f];
+    return sum;
+}
+
 void PronunciationScorer::measureRivalry(Score& score, const QList<QList<Segment>>& placed,
                                          const PcmAudio& audio) {
-    // The chain's acoustic score per frame, each phone's spread evenly over its frames.
-    QList<double> rival(_loopFrames, 0.0);
-    bool found = false;
-    for (const Segment& segment : search(rivalGrammar(score.alternative, score.phones), audio)) {
-        const int frames = segment.last - segment.first + 1;
-        for (int f = std::max(segment.first, 0); frames > 0 && f <= segment.last && f < rival.size(); ++f)
-            rival[f] = double(segment.acoustic) / frames;
-        found = found || parsePhoneWord(segment.word).kind == kReplaced;
-    }
-    if (!found) return;
+    const QList<Segment> chain = search(rivalGrammar(score.alternative, score.phones), audio);
+    if (std::none_of(chain.begin(), chain.end(),
+                     [](const Segment& s) { return parsePhoneWord(s.word).kind == kReplaced; }))
+        return;
+    const QList<double> rival = perFrame(chain, _loopFrames);
     for (qsizetype i = 0; i < placed.size(); ++i)
-        for (qsizetype k = 0; k < placed[i].size(); ++k) {
-            const Segment& segment = placed[i][k];
-            double best = 0.0;
-            for (int f = std::max(segment.first, 0); f <= segment.last && f < rival.size(); ++f)
-                best += rival[f];
-            score.phones[i][k].rivalry = double(segment.acoustic) - best;
-        }
+        for (qsizetype k = 0; k < placed[i].size(); ++k)
+            score.phones[i][k].rivalry = double(placed[i][k].acoustic) - over(rival, placed[i][k]);
 }
 
 std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList<QStringList>& alternatives,
@@ -603,17 +611,13 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     // The free loop's acoustic score per frame, each phone's spread evenly over its frames.
     int loopScore = 0;
     const QList<Segment> heard = decodeLoop(audio, &loopScore);
-    QList<double> loop(_loopFrames, 0.0);
+    const QList<double> loop = perFrame(heard, _loopFrames);
     QList<bool> phoneHeard(loop.size(), false);  // the loop heard a phone there, not silence or noise
-    int heardFrames = 0;
-    for (const Segment& segment : heard) {
-        const int frames = segment.last - segment.first + 1;
-        for (int f = std::max(segment.first, 0); frames > 0 && f <= segment.last && f < loop.size(); ++f) {
-            loop[f] = double(segment.acoustic) / frames;
-            phoneHeard[f] = segment.word.startsWith("_l_");
-            heardFrames += phoneHeard[f] ? 1 : 0;
-        }
-    }
+    for (const Segment& segment : heard)
+        if (segment.word.startsWith("_l_"))
+            for (int f = std::max(segment.first, 0); f <= segment.last && f < loop.size(); ++f)
+                phoneHeard[f] = true;
+    const int heardFrames = int(std::count(phoneHeard.begin(), phoneHeard.end(), true));
 
     int pathScore = 0;
     QList<Segment> path = search(alignmentGrammar(expected), audio, &pathScore);
@@ -665,15 +669,13 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         pauseFrames = pauseHeard = 0;
         lastPosition = expectedPhone ? phone.position : -1;
         if (!expectedPhone) {
-            for (int f = std::max(segment.first, 0); f <= segment.last && f < loop.size(); ++f) {
-                ++speechFrames;
-                ++unexplainedFrames;
-            }
+            const int counted =
+                std::max(0, std::min(segment.last, int(loop.size()) - 1) - std::max(segment.first, 0) + 1);
+            speechFrames += counted;
+            unexplainedFrames += counted;
             continue;
         }
-        double free = 0.0;
-        for (int f = std::max(segment.first, 0); f <= segment.last && f < loop.size(); ++f) free += loop[f];
-        const double goodness = (double(segment.acoustic) - free) / frames;
+        const double goodness = (double(segment.acoustic) - over(loop, segment)) / frames;
         const Phone placed{
             .name = phone.phone, .frames = frames, .goodness = goodness, .replaced = phone.kind == kReplaced};
         score.phones[phone.position].append(placed);

@@ -90,6 +90,10 @@ private:
         int acoustic = 0;
     };
     using Pronunciation = QList<QByteArray>;  // phones
+    // Each frame's share of the acoustic score of the segment it lies in (frames: the recording's).
+    static QList<double> perFrame(const QList<Segment>& segments, int frames);
+    // The sum of those shares over the segment's frames.
+    static double over(const QList<double>& perFrame, const Segment& segment);
     // pathScore: the best path's whole score, acoustic and grammar.
     QList<Segment> decode(ps_decoder_s* decoder, const char* search, const PcmAudio& audio,
                           int* pathScore = nullptr);
