@@ -125,6 +125,10 @@ const QList<Item>& items() {
          "The cat sat on the mat by the door.",
          {},
          -1},
+        // a hesitation, and another word, for short answers
+        {Kind::Choice, "cat|dog|pig", "hmm", {}, -1},
+        {Kind::Choice, "cat|dog|pig", "uh", {}, -1},
+        {Kind::Choice, "red|blue", "green", {}, -1},
     };
     return list;
 }
