@@ -33,7 +33,6 @@ public:
         return true;
     }
     qsizetype at() const { return _at; }
-    bool atEnd() const { return _at >= _data.size(); }
 
 private:
     QByteArray _data;
@@ -97,27 +96,28 @@ SenonePhones SenonePhones::read(const QString& path) {
 }
 
 QList<QList<int>> bestSenonePerPhone(const QString& path, const SenonePhones& phones) {
-    if (phones.isEmpty()) return {};
-    // A text header up to "endhdr", a byte-order mark, then per frame the number of senones scored
-    // and, unless that is all of them, the steps from each scored senone to the next; then the
-    // scores, each how much worse than the frame's best.
-    const QByteArray data = readAll(path);
-    const qsizetype header = data.indexOf("endhdr\n");
-    if (header < 0) return {};
-    Reader in(data, header + 7);
+    QFile file(path);
+    if (phones.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+    // Text lines up to "endhdr", a byte-order mark, then per frame the number of senones scored and,
+    // unless that is all of them, the steps from each scored senone to the next; then the scores,
+    // each how much worse than the frame's best. Read a frame at a time: a long recording's file
+    // holds tens of megabytes.
+    for (QByteArray line; line != "endhdr\n"; line = file.readLine())
+        if (file.atEnd()) return {};
     quint32 mark = 0;
-    if (!in.take(mark) || mark != 0x11223344) return {};
+    if (!Reader(file.read(4)).take(mark) || mark != 0x11223344) return {};
     const int senones = phones.senones();
     QList<QList<int>> frames;
     QList<quint8> steps;
-    while (!in.atEnd()) {
+    while (!file.atEnd()) {
         qint16 scored = 0;
-        if (!in.take(scored) || scored <= 0 || scored > senones) return {};
-        QList<int> best(phones.phones(), std::numeric_limits<int>::min());
+        if (!Reader(file.read(2)).take(scored) || scored <= 0 || scored > senones) return {};
         const bool all = scored == senones;
+        Reader in(file.read((all ? 0 : scored) + 2 * qsizetype(scored)));
         steps.resize(all ? 0 : scored);
         for (quint8& step : steps)
             if (!in.take(step)) return {};
+        QList<int> best(phones.phones(), std::numeric_limits<int>::min());
         for (int i = 0, senone = 0; i < scored; ++i) {
             senone = all ? i : senone + steps[i];
             qint16 score = 0;
