@@ -101,6 +101,11 @@ const QList<Item>& items() {
         {Kind::Skip, "Lingling is my friend", "Is my friend.", {0}},
         // non-answers
         {Kind::NonAnswer, "dog", "uh, um, er, uh", {}},
+        {Kind::NonAnswer, "dog", "hmm", {}},
+        {Kind::NonAnswer, "dog", "uh", {}},
+        {Kind::NonAnswer, "three", "um", {}},
+        {Kind::NonAnswer, "It is a cat", "I don't know.", {}},
+        {Kind::NonAnswer, "I like green", "hmm, er", {}},
         {Kind::NonAnswer, "It is a cat", "um, uh, er, hmm", {}},
         {Kind::NonAnswer, "I like green", "babble:I like to read books in the library.", {}},
         {Kind::NonAnswer, "dog", "babble:Good morning, teacher.", {}},
@@ -232,8 +237,11 @@ std::optional<PcmAudio> make(const Item& item, const Job& job, const QString& di
     if (!made) return std::nullopt;
     const std::optional<PcmAudio> audio = readWav(wav);
     if (!audio) return std::nullopt;
-    // Seeded by the recording's name alone, so that every run hears the same noise at the same place.
-    return finish(*audio, noise, job.condition == "noise", quint64(qHash(name)));
+    // Seeded by what the recording holds, so that every run hears the same noise at the same place,
+    // whatever items come before it.
+    const QString content =
+        QStringList{item.expected, item.said, job.voice, QString::number(job.rate), job.condition}.join(u'|');
+    return finish(*audio, noise, job.condition == "noise", quint64(qHash(content)));
 }
 
 QList<QStringList> alternativesOf(const QString& expected) {
