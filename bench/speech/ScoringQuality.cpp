@@ -101,6 +101,11 @@ const QList<Item>& items() {
         {Kind::Skip, "Lingling is my friend", "Is my friend.", {0}},
         // non-answers
         {Kind::NonAnswer, "dog", "uh, um, er, uh", {}},
+        {Kind::NonAnswer, "dog", "hmm", {}},
+        {Kind::NonAnswer, "dog", "uh", {}},
+        {Kind::NonAnswer, "three", "um", {}},
+        {Kind::NonAnswer, "It is a cat", "I don't know.", {}},
+        {Kind::NonAnswer, "I like green", "hmm, er", {}},
         {Kind::NonAnswer, "It is a cat", "um, uh, er, hmm", {}},
         {Kind::NonAnswer, "I like green", "babble:I like to read books in the library.", {}},
         {Kind::NonAnswer, "dog", "babble:Good morning, teacher.", {}},
@@ -236,8 +241,11 @@ std::optional<PcmAudio> make(const Item& item, const Job& job, const QString& di
     if (!made) return std::nullopt;
     const std::optional<PcmAudio> audio = readWav(wav);
     if (!audio) return std::nullopt;
-    // Seeded by the recording's name alone, so that every run hears the same noise at the same place.
-    return finish(*audio, noise, job.condition == "noise", quint64(qHash(name)));
+    // Seeded by what the recording holds, so that every run hears the same noise at the same place,
+    // whatever items come before it.
+    const QString content =
+        QStringList{item.expected, item.said, job.voice, QString::number(job.rate), job.condition}.join(u'|');
+    return finish(*audio, noise, job.condition == "noise", quint64(qHash(content)));
 }
 
 QList<QStringList> alternativesOf(const QString& expected) {
@@ -411,11 +419,11 @@ int main(int argc, char** argv) {
                          o.score.speechFrames);
             for (int w = 0; w < o.score.phones.size(); ++w)
                 for (const PronunciationScorer::Phone& phone : o.score.phones[w])
-                    std::fprintf(dump, "P\t%s\t%d\t%s\t%d\t%s\t%d\t%d\t%s\t%d\t%.2f\t%d\t%.2f\n",
+                    std::fprintf(dump, "P\t%s\t%d\t%s\t%d\t%s\t%d\t%d\t%s\t%d\t%.2f\t%d\t%.2f\t%.2f\n",
                                  kindName(item.kind), o.job.item, qPrintable(o.job.voice), o.job.rate,
                                  qPrintable(o.job.condition), w, int(item.wrong.contains(w)),
                                  phone.name.constData(), phone.frames, phone.goodness, int(phone.replaced),
-                                 phone.rivalry);
+                                 phone.rivalry, phone.classMargin);
         }
         switch (item.kind) {
             case Kind::Correct:

@@ -98,33 +98,44 @@ constexpr double kReplacedPhoneProbability = 1e-3;
 // below and the refusal limits, gave the best sum of substitution and phoneme-error AUC, non-answers
 // refused, multiple choice right and "none of them" told, with correct readings' 5th percentile total
 // near 70 in every voice, in a grid over the 20th-50th and 0.5th-2nd percentiles.
-// A phone's rivalry (see Phone) maps to 0..1 the same way by `rivalRight` and `rivalWrong`: the 10th
-// and the 0.5th percentile of the rivalry of the class's phones in correct readings (2,014 phones of
-// 131 readings on the same fitting readings, rivalry measured as below).
+// A phone's rivalry and class margin (see Phone) map to 0..1 the same way, by `rivalRight` and `rivalWrong`
+// (the 10th and the 0.5th percentile of the rivalry of the class's phones in correct readings: 2,014
+// phones of 131 readings on the same fitting readings) and by `marginRight` and `marginWrong` (the
+// 30th and the 0.2nd percentile of their class margin: 2,019 phones of 132 readings).
+// A replaced phone scores its class's `replacedCredit`: a vowel heard as another vowel is an accent's
+// or a learner's near miss, a consonant heard as another a word said otherwise. On the fitting
+// readings a vowel's credit of 0.4 (0 to 0.6 tried, and for every class) raised Caribbean English's
+// 5th percentile of correct readings from 66 to 75 and the phoneme-error AUC by 0.005, where it
+// lowered it before the class margin; credit for consonants lowered it.
 struct PhoneClass {
     const char* phones;  // blank-separated
     double right;
     double wrong;
     double rivalRight;
     double rivalWrong;
+    double marginRight;
+    double marginWrong;
+    double replacedCredit;
 };
 constexpr PhoneClass kPhoneClasses[] = {
-    {"AA AE AH AO AW AY EH ER EY IH IY OW OY UH UW", -15.2, -71.6, -263, -559},  // vowels
-    {"B D G K P T", -26.6, -84.2, -167, -340},                                   // stops
-    {"CH JH F V TH DH S Z SH ZH HH", -23.6, -107.8, -214, -403},                 // fricatives and affricates
-    {"M N NG", -29.6, -98.2, -136, -307},                                        // nasals
-    {"L R W Y", -39.0, -139.1, -215, -481},                                      // liquids and glides
+    {"AA AE AH AO AW AY EH ER EY IH IY OW OY UH UW", -15.2, -71.6, -263, -559, -19.8, -74.8, 0.4},  // vowels
+    {"B D G K P T", -26.6, -84.2, -167, -340, -16.7, -62.2, 0},                                     // stops
+    {"CH JH F V TH DH S Z SH ZH HH", -23.6, -107.8, -214, -403, -17.6, -69.6, 0},  // fricatives, affricates
+    {"M N NG", -29.6, -98.2, -136, -307, -6.2, -57.6, 0},                          // nasals
+    {"L R W Y", -39.0, -139.1, -215, -481, -4.8, -48.0, 0},                        // liquids and glides
 };
-// A phone's 0..1 is this share its rivalry's, the rest its goodness's. A one-phoneme error often
-// aligns about as well as the right phone against the free loop (whose best phones need not be of
-// the right class, nor in order) but loses to another phone of its own class in the same place, and
-// for as long as it is said. On the fitting readings, the share at 0.8 (0.6 to 1.0 tried, with the
-// rivalry's percentiles from the 5th to 20th and from the lowest to 3rd) raised the phoneme-error AUC
-// from 0.677 to 0.719 against every right word and from 0.637 to 0.674 against the same word read
-// right, the substitution AUC from 0.940 to 0.944 and every voice's 5th percentile of correct
-// readings (en-gb-scotland 59.1 to 82.0); rivalry per frame rather than over the phone's frames
-// gained under 0.015.
-constexpr double kRivalryWeight = 0.8;
+// A phone's 0..1 is these shares of its goodness's, its rivalry's and its class margin's, of those measured.
+// A one-phoneme error often aligns about as well as the right phone against the free loop (whose best
+// phones need not be of the right class, nor in order) but loses to another phone of its own class in
+// the same place: over the phone as a whole (rivalry) or frame by frame (class margin). On the fitting
+// readings the shares 0.1, 0.5 and 0.4 (goodness 0 to 0.2, class margin 0.2 to 0.6, its percentiles from the
+// 5th to 30th and the 0.2nd to 1st) raised the phoneme-error AUC from 0.729 to 0.751 against every
+// right word and from 0.680 to 0.713 against the same word read right, and the substitution AUC from
+// 0.947 to 0.950; rivalry alone (0.2 goodness, 0.8 rivalry) had raised them from 0.677 and 0.637, and
+// from 0.940. The class margin's larger shares cost correct readings' 5th percentile.
+constexpr double kGoodnessWeight = 0.1;
+constexpr double kRivalryWeight = 0.5;
+constexpr double kMarginWeight = 0.4;
 // A word's 0..1: this share of it is its weakest phone's, the rest its phones' mean. Weighting the
 // weakest phone by 0.25 or 0.5 raised the phoneme-error AUC by under 0.01 and cost correct readings'
 // 5th percentile 11 to 22 points: a word follows its worst phones through them scoring 0 (replaced or
@@ -254,7 +265,8 @@ ps_decoder_t* newDecoder(const SpeechModel& model, const QByteArray& senones) {
 }
 }  // namespace
 
-PronunciationScorer::PronunciationScorer(const SpeechModel& model) {
+PronunciationScorer::PronunciationScorer(const SpeechModel& model)
+    : _senonePhones(SenonePhones::read(model.acousticModel + QStringLiteral("/mdef"))) {
     err_set_logfp(nullptr);
     _decoder = newDecoder(model, {});
     if (!_decoder || !prepareLoop(_decoder)) {
@@ -318,13 +330,17 @@ double PronunciationScorer::phoneScore(const QByteArray& phone, double goodness)
 }
 
 double PronunciationScorer::phoneScore(const Phone& phone) {
-    if (phone.replaced) return 0.0;
-    const double byGoodness = phoneScore(phone.name, phone.goodness);
-    if (std::isnan(phone.rivalry)) return byGoodness;
     const PhoneClass& c = classOf(phone.name);
-    const double byRivalry =
-        std::clamp((phone.rivalry - c.rivalWrong) / (c.rivalRight - c.rivalWrong), 0.0, 1.0);
-    return (1.0 - kRivalryWeight) * byGoodness + kRivalryWeight * byRivalry;
+    if (phone.replaced) return c.replacedCredit;
+    double sum = kGoodnessWeight * phoneScore(phone.name, phone.goodness), weights = kGoodnessWeight;
+    const auto add = [&](double value, double right, double wrong, double weight) {
+        if (std::isnan(value)) return;
+        sum += weight * std::clamp((value - wrong) / (right - wrong), 0.0, 1.0);
+        weights += weight;
+    };
+    add(phone.rivalry, c.rivalRight, c.rivalWrong, kRivalryWeight);
+    add(phone.classMargin, c.marginRight, c.marginWrong, kMarginWeight);
+    return sum / weights;
 }
 
 double PronunciationScorer::wordGoodness(const QList<double>& phoneScores) {
@@ -595,6 +611,23 @@ void PronunciationScorer::measureRivalry(Score& score, const QList<QList<Segment
             score.phones[i][k].rivalry = double(placed[i][k].acoustic) - over(rival, placed[i][k]);
 }
 
+double PronunciationScorer::classMargin(const QByteArray& phone, const Segment& segment,
+                                        const QList<QList<int>>& best) const {
+    const int self = _senonePhones.indexOf(phone);
+    QList<int> rivals;
+    for (const QByteArray& other : QByteArray(classOf(phone).phones).split(' '))
+        if (const int r = _senonePhones.indexOf(other); r >= 0 && r != self) rivals.append(r);
+    double sum = 0.0;
+    int frames = 0;
+    for (int f = std::max(segment.first, 0); self >= 0 && f <= segment.last && f < best.size();
+         ++f, ++frames) {
+        int rival = best[f][self];
+        for (int r : rivals) rival = std::max(rival, best[f][r]);
+        sum += best[f][self] - rival;
+    }
+    return frames > 0 ? sum / frames : std::numeric_limits<double>::quiet_NaN();
+}
+
 std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList<QStringList>& alternatives,
                                                                      const PcmAudio& recording) {
     if (!_decoder || recording.sampleRate != 16000 || recording.channels != 1 || alternatives.isEmpty())
@@ -629,6 +662,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
                 phoneHeard[f] = true;
     const int heardFrames = int(std::count(phoneHeard.begin(), phoneHeard.end(), true));
 
+    const QList<QList<int>> senoneBest = bestSenonePerPhone(_senones, _senonePhones);
     int pathScore = 0;
     QList<Segment> path = search(alignmentGrammar(expected), audio, &pathScore);
     if (path.isEmpty()) {
@@ -686,8 +720,11 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             continue;
         }
         const double goodness = (double(segment.acoustic) - over(loop, segment)) / frames;
-        const Phone placed{
-            .name = phone.phone, .frames = frames, .goodness = goodness, .replaced = phone.kind == kReplaced};
+        const Phone placed{.name = phone.phone,
+                           .frames = frames,
+                           .goodness = goodness,
+                           .replaced = phone.kind == kReplaced,
+                           .classMargin = classMargin(phone.phone, segment, senoneBest)};
         score.phones[phone.position].append(placed);
         placedSegments[phone.position].append(segment);
         speechFrames += frames;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/media/PcmAudio.h"
+#include "platform/native/speech/desktop/SenoneScores.h"
 
 struct ps_decoder_s;
 struct fsg_model_s;
@@ -49,6 +50,9 @@ public:
         // phone, in order, may be any phone of its class: about 0 when none of its class fits
         // better. NaN where not measured.
         double rivalry = std::numeric_limits<double>::quiet_NaN();
+        // Per frame of it, the best senone score of its own phone less that of the best phone of its
+        // class: 0 when none of its class fits any frame better. NaN where not measured.
+        double classMargin = std::numeric_limits<double>::quiet_NaN();
     };
     struct Score {
         int alternative = 0;
@@ -78,7 +82,8 @@ public:
 
     // A phone's goodness as 0 (surely wrong) to 1 (right), by its class's measured range.
     static double phoneScore(const QByteArray& phone, double goodness);
-    // A placed phone's 0 to 1: by its goodness and its rivalry; 0 when replaced.
+    // A placed phone's 0 to 1: by its goodness, its rivalry and its class margin; a replaced phone's is its
+    // class's credit for one.
     static double phoneScore(const Phone& phone);
     // A word's 0 to 1 from its phones' 0 to 1: the mean, with the weakest phone weighted.
     static double wordGoodness(const QList<double>& phoneScores);
@@ -116,11 +121,14 @@ private:
     // Each placed phone's rivalry, by a search of its own over the placed phones (placed: their
     // segments of the alignment).
     void measureRivalry(Score& score, const QList<QList<Segment>>& placed, const PcmAudio& audio);
+    // The phone's class margin over the frames of its segment (best: bestSenonePerPhone of the recording).
+    double classMargin(const QByteArray& phone, const Segment& segment, const QList<QList<int>>& best) const;
     fsg_model_s* alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives);
 
     ps_decoder_s* _decoder = nullptr;      // the alignments, and the loop when it has no decoder of its own
     ps_decoder_s* _loopDecoder = nullptr;  // the loop, keeping its senone scores
     QTemporaryDir _senoneFolder;
+    SenonePhones _senonePhones;
     QString _senones;  // the loop's senone scores of the recording being scored; empty: none kept
     int _loopFrames = 0;
     QSet<QByteArray> _added;  // "alternative_position" whose phone words are in the dictionary

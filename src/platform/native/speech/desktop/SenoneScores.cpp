@@ -1,0 +1,132 @@
+#include "platform/native/speech/desktop/SenoneScores.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <algorithm>
+#include <limits>
+
+namespace platform {
+
+namespace {
+// Little-endian values from a file read whole; false once past its end.
+class Reader {
+public:
+    explicit Reader(QByteArray data, qsizetype at = 0) : _data(std::move(data)), _at(at) {}
+
+    template <typename T>
+    bool take(T& value) {
+        if (_at < 0 || _at + qsizetype(sizeof(T)) > _data.size()) return false;
+        value = qFromLittleEndian<T>(_data.constData() + _at);
+        _at += qsizetype(sizeof(T));
+        return true;
+    }
+    bool skip(qsizetype bytes) {
+        _at += bytes;
+        return bytes >= 0 && _at <= _data.size();
+    }
+    // A zero-terminated text.
+    bool take(QByteArray& text) {
+        const qsizetype end = _data.indexOf('\0', _at);
+        if (end < 0) return false;
+        text = _data.mid(_at, end - _at);
+        _at = end + 1;
+        return true;
+    }
+    qsizetype at() const { return _at; }
+
+private:
+    QByteArray _data;
+    qsizetype _at;
+};
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray{};
+}
+}  // namespace
+
+SenonePhones SenonePhones::read(const QString& path) {
+    // "BMDF", a version, a text describing the layout to skip, ten counts, the base phones' names
+    // padded to four bytes, the context tree, each phone's senone sequence and matrix, and the
+    // sequences' senones.
+    Reader in(readAll(path));
+    quint32 magic = 0, version = 0, described = 0;
+    if (!in.take(magic) || magic != 0x46444d42 || !in.take(version) || !in.take(described) ||
+        !in.skip(described))
+        return {};
+    qint32 ciPhones = 0, allPhones = 0, states = 0, ciSenones = 0, senones = 0, matrices = 0, sequences = 0,
+           context = 0, treeNodes = 0, silence = 0;
+    for (qint32* count : {&ciPhones, &allPhones, &states, &ciSenones, &senones, &matrices, &sequences,
+                          &context, &treeNodes, &silence})
+        if (!in.take(*count) || *count < 0) return {};
+    // Only models whose phones all have the same number of states, as PocketSphinx's own.
+    if (states == 0 || ciPhones > allPhones || senones > std::numeric_limits<qint16>::max()) return {};
+
+    SenonePhones table;
+    const qsizetype names = in.at();
+    for (int i = 0; i < ciPhones; ++i)
+        if (!in.take(table._names.emplace_back())) return {};
+    if (!in.skip((names - in.at()) & 3) || !in.skip(qsizetype(treeNodes) * 8)) return {};
+    // A triphone's base phone is the second of its four attributes.
+    QList<qint32> sequenceOf(allPhones);
+    QList<int> baseOf(allPhones);
+    for (int p = 0; p < allPhones; ++p) {
+        qint32 matrix = 0;
+        quint8 attributes[4] = {};
+        if (!in.take(sequenceOf[p]) || !in.take(matrix)) return {};
+        for (quint8& a : attributes)
+            if (!in.take(a)) return {};
+        baseOf[p] = p < ciPhones ? p : attributes[1];
+    }
+    qint32 length = 0;
+    if (!in.take(length) || length != sequences * states) return {};
+    QList<quint16> sequence(length);
+    for (quint16& senone : sequence)
+        if (!in.take(senone)) return {};
+
+    table._phoneOf = QList<qint16>(senones, -1);
+    for (int p = 0; p < allPhones; ++p) {
+        const qsizetype first = qsizetype(sequenceOf[p]) * states;
+        if (baseOf[p] >= ciPhones || first < 0 || first + states > sequence.size()) return {};
+        for (int s = 0; s < states; ++s)
+            if (const quint16 senone = sequence[first + s]; senone < senones && table._phoneOf[senone] < 0)
+                table._phoneOf[senone] = qint16(baseOf[p]);
+    }
+    return table;
+}
+
+QList<QList<int>> bestSenonePerPhone(const QString& path, const SenonePhones& phones) {
+    QFile file(path);
+    if (phones.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+    // Text lines up to "endhdr", a byte-order mark, then per frame the number of senones scored and,
+    // unless that is all of them, the steps from each scored senone to the next; then the scores,
+    // each how much worse than the frame's best. Read a frame at a time: a long recording's file
+    // holds tens of megabytes.
+    for (QByteArray line; line != "endhdr\n"; line = file.readLine())
+        if (file.atEnd()) return {};
+    quint32 mark = 0;
+    if (!Reader(file.read(4)).take(mark) || mark != 0x11223344) return {};
+    const int senones = phones.senones();
+    QList<QList<int>> frames;
+    QList<quint8> steps;
+    while (!file.atEnd()) {
+        qint16 scored = 0;
+        if (!Reader(file.read(2)).take(scored) || scored <= 0 || scored > senones) return {};
+        const bool all = scored == senones;
+        Reader in(file.read((all ? 0 : scored) + 2 * qsizetype(scored)));
+        steps.resize(all ? 0 : scored);
+        for (quint8& step : steps)
+            if (!in.take(step)) return {};
+        QList<int> best(phones.phones(), std::numeric_limits<int>::min());
+        for (int i = 0, senone = 0; i < scored; ++i) {
+            senone = all ? i : senone + steps[i];
+            qint16 score = 0;
+            if (senone >= senones || !in.take(score)) return {};
+            if (const int p = phones.phoneOf(senone); p >= 0) best[p] = std::max(best[p], -int(score));
+        }
+        frames.append(best);
+    }
+    return frames;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace platform {
+
+// The base phone of every senone of an acoustic model, from its binary model definition ("mdef").
+class SenonePhones final {
+public:
+    // Empty when the file is missing or not a binary model definition of this machine's byte order.
+    static SenonePhones read(const QString& path);
+
+    bool isEmpty() const { return _phoneOf.isEmpty(); }
+    int senones() const { return int(_phoneOf.size()); }
+    int phones() const { return int(_names.size()); }
+    int indexOf(const QByteArray& phone) const { return int(_names.indexOf(phone)); }
+    int phoneOf(int senone) const { return _phoneOf[senone]; }  // -1 where no phone uses it
+
+private:
+    QList<QByteArray> _names;
+    QList<qint16> _phoneOf;
+};
+
+// Per frame of a senone score file (as PocketSphinx writes with -senlogdir), each base phone's best
+// senone score: 0 for the frame's best senone, below it the worse. Empty when the file cannot be read.
+QList<QList<int>> bestSenonePerPhone(const QString& path, const SenonePhones& phones);
+
+}  // namespace platform
