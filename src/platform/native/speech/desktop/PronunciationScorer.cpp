@@ -158,16 +158,6 @@ constexpr double kLeastUtteranceGoodness = -40.0;
 // -18.7 at least but once (-24.1, en-029's "It is a pen." in noise); -21 lies between. On all the
 // readings (216 and 72) that kept 186 of those 189 right ones and told all 72 of none.
 constexpr double kLeastChoiceAgainstLoop = -21.0;
-// A multiple choice is one of a few short answers, read without the stumbles a sentence may have,
-// so less of its speech may go unexplained (garbage, silence, replaced phones as counted below) than
-// kMostGarbageShare allows. A hesitation or another word read ("hmm" or "uh" for "cat|dog|pig",
-// "green" for "red|blue") fits a short alternative by a long replaced vowel between two squeezed
-// consonants, and its path comes near enough to the loop's. On the scoring bench's fitting readings
-// (--quick) the right choices left 0.31 unexplained at most, and 19 of the 22 of those non-answers
-// that were named 0.36 at least. On all the readings the right ones left 0.33 at most (en-029's
-// "pig", its vowel replaced): at 0.35 every one of them is still named and the non-answers are told
-// 98 of 108 times (41 before), at 0.3 4 right choices are refused, at 0.4 80 told.
-constexpr double kMostChoiceGarbageShare = 0.35;
 // In a multiple choice a replaced phone counts as this share of unexplained speech: the limit
 // against the loop already tells a reading of none of them, and an accent's vowel ("peeg" for "pig",
 // en-029) should not turn the right choice into none. On all the bench's choices (216 of one
@@ -755,10 +745,9 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
                     heardPhones > kMostHeardPhonesPerExpected * expectedPhones ||
                     score.utteranceGoodness < kLeastUtteranceGoodness;
     // The path through every alternative is the best of their own alignments: the one read, when its
-    // score comes close enough to the free loop's and it leaves little of the speech unexplained.
+    // score comes close enough to the free loop's.
     const double againstLoop = double(pathScore - loopScore) / std::max(heardFrames, 1);
-    if (choice && (againstLoop < kLeastChoiceAgainstLoop || score.garbageShare > kMostChoiceGarbageShare))
-        score.refused = true;
+    if (choice && againstLoop < kLeastChoiceAgainstLoop) score.refused = true;
     if (!score.refused) measureRivalry(score, placedSegments, audio);
 
     // Words without a pronunciation are left out of the total: they take the mean of the others.

@@ -35,9 +35,8 @@ struct SpeechModel final {
 // onto its neighbours' frames; it scores 0. A recording that is mostly garbage, or aligns too poorly
 // as a whole, was a reading of something else: every word scores 0. The alternatives of a multiple
 // choice share one grammar, each word with its garbage and replaced phones as in one sentence; the
-// best path names the one read, which is refused as that sentence would be, when its path scores
-// too far below the free loop's, or when more of the speech goes unexplained than a short answer
-// read right leaves.
+// best path names the one read, which is refused as that sentence would be, or when its path scores
+// too far below the free loop's.
 // Not thread-safe: one scoring at a time.
 class PronunciationScorer final {
 public:
