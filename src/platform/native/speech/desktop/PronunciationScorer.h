@@ -30,13 +30,14 @@ struct SpeechModel final {
 // Scores each expected word's pronunciation by goodness of pronunciation. The recording is aligned
 // to the expected words spelt out phone by phone, and decoded by a free loop of the same phones, so
 // both searches score the same acoustic units; a phone's goodness is its aligned acoustic score minus
-// the loop's over the same frames, per frame, at most about 0 when it was said right. Each expected
-// word may instead be taken by garbage phones or skipped, so a word that was not said is not forced
-// onto its neighbours' frames; it scores 0. A recording that is mostly garbage, or aligns too poorly
-// as a whole, was a reading of something else: every word scores 0. The alternatives of a multiple
-// choice share one grammar, each word with its garbage and replaced phones as in one sentence; the
-// best path names the one read, which is refused as that sentence would be, or when its path scores
-// too far below the free loop's.
+// the loop's over the same frames, per frame, at most about 0 when it was said right. It is weighed
+// with how the phone fares against the other phones of its class in its place: over its frames as a
+// whole (rivalry) and frame by frame (class margin). Each expected word may instead be taken by
+// garbage phones or skipped, so a word that was not said is not forced onto its neighbours' frames;
+// it scores 0. A recording that is mostly garbage, or aligns too poorly as a whole, was a reading of
+// something else: every word scores 0. The alternatives of a multiple choice share one grammar, each
+// word with its garbage and replaced phones as in one sentence; the best path names the one read,
+// which is refused as that sentence would be, or when its path scores too far below the free loop's.
 // Not thread-safe: one scoring at a time.
 class PronunciationScorer final {
 public:
@@ -44,7 +45,7 @@ public:
         QByteArray name;  // as the model spells it
         int frames = 0;
         double goodness = 0;
-        bool replaced = false;  // heard in place of the expected phone, which scores 0
+        bool replaced = false;  // heard in place of the expected phone, which scores its class's credit
         // Its aligned acoustic score less that of the same frames in a search where every placed
         // phone, in order, may be any phone of its class: about 0 when none of its class fits
         // better. NaN where not measured.
