@@ -258,6 +258,14 @@ TEST_F(PronunciationEngineTest, MultipleChoiceNamesTheAlternativeReadAndScoresIt
         EXPECT_EQ(result.wordScores.size(), SpeechText::words(c.read).size()) << c.read.toStdString();
         EXPECT_GE(result.score, 60) << lastText.toStdString();
     }
+    // A quick one-word answer in a noisy room, little of it clear of the noise, is heard and named.
+    for (const char* voice : {"en-gb", "en-gb-x-rp", "en-gb-scotland", "en-029"}) {
+        const SpeechResult result =
+            scored(QStringLiteral("cat|dog|pig"),
+                   inRoom(spokenBy(QLatin1String(voice), QStringLiteral("pig"), 175), true));
+        ASSERT_EQ(result.status, SpeechResult::Status::Done) << voice << ": " << lastText.toStdString();
+        EXPECT_EQ(result.alternative, 2) << voice << ": " << lastText.toStdString();
+    }
 }
 
 TEST_F(PronunciationEngineTest, NoUsableSpeechIsAFailureNeverAScore) {

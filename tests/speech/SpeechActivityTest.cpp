@@ -110,4 +110,10 @@ TEST(SpeechActivityTest, FollowedAsItComesItEndsAfterASecondOfQuietFollowingSpee
     SpeechActivity quietOnly(16000);
     quietOnly.add(stillRoom(5000));
     EXPECT_FALSE(quietOnly.hasEnded());
+
+    // A short bump before the pupil begins is heard, but ends nothing.
+    SpeechActivity bump(16000);
+    bump.add(stillRoom(600) + stillRoom(120, 8000) + stillRoom(1500));
+    EXPECT_TRUE(bump.hasSpeech());
+    EXPECT_FALSE(bump.hasEnded());
 }

@@ -7,11 +7,15 @@ namespace platform {
 
 namespace {
 // A frame is voiced at or above the highest of these three levels.
-// Over the recording's noise floor (its 10th percentile frame). Measured on "dog", "hot", "jet",
+// Over the recording's noise floor (its 10th percentile frame). Measured first on "dog", "hot", "jet",
 // "pet" and "a" in four espeak-ng voices at 140 words a minute, with white noise 20 and 10 dB below
-// the speech: at 6 dB every word kept at least 150 ms voiced, while none of 40 recordings of white
-// and of brown noise alone reached 150 ms (at 4 dB, 18 of them did).
-constexpr double kAboveFloorDb = 6.0;
+// the speech: at 6 dB every word kept at least 150 ms voiced. On the scoring bench's pink noise
+// 10 dB below the speech, 6 dB left one "dog" of 36 and 5 of 72 one-word answers to "cat|dog|pig"
+// under 150 ms; at 4 dB every "dog" kept 160 ms or more and 2 "pig" 140. Steady white and pink noise
+// alone stay under 4 dB over their floor (25 two-second stretches of each: no voiced frame), while
+// brown noise's rumble passes at any of these (10 of 25 stretches at 6 dB, all at 4) and is left to
+// the scorer, which refuses it.
+constexpr double kAboveFloorDb = 4.0;
 constexpr double kBelowPeakDb = 30.0;  // under its loud frames (its fifth loudest): a word's softer sounds
 constexpr double kLowestDb = -60.0;    // a microphone's own hiss in a still room lies below
 // Shorter voiced runs are clicks and knocks, not speech.
@@ -76,7 +80,7 @@ SpeechActivity::Speech SpeechActivity::speech() const {
 
 bool SpeechActivity::hasEnded() const {
     const Speech heard = speech();
-    return heard.voicedMs >= kMinSpeechMs && heardMs() - heard.endMs >= kEndSilenceMs;
+    return heard.voicedMs >= kMinSpeechToEndMs && heardMs() - heard.endMs >= kEndSilenceMs;
 }
 
 std::optional<PcmAudio> SpeechActivity::speechOf(const PcmAudio& audio) {

@@ -16,8 +16,14 @@ namespace platform {
 class SpeechActivity final {
 public:
     static constexpr int kFrameMs = 10;
-    // Less voiced time than this is no usable speech: a short word ("dog", "hot") is 150-300 ms.
-    static constexpr std::int64_t kMinSpeechMs = 150;
+    // Less voiced time than this is no usable speech. A short word ("dog", "hot") is 150-300 ms, but
+    // said quickly in a noisy room less of it stands clear of the noise: "pig" at 175 words a
+    // minute by four espeak-ng voices, pink noise 10 dB under it, kept 100-150 ms voiced, one of the
+    // four under 120. Steady noise keeps none, and a knock is shorter than a voiced run.
+    static constexpr std::int64_t kMinSpeechMs = 100;
+    // A recording ends of itself only after this much speech, so that a short noise before the
+    // pupil begins does not end it; less is still scored when the time limit ends it.
+    static constexpr std::int64_t kMinSpeechToEndMs = 150;
     // This much quiet after speech ends a recording, as a phone's engine ends one.
     static constexpr std::int64_t kEndSilenceMs = 1000;
     // Quiet kept on either side of the speech when a recording is cut to it: the recogniser places
@@ -38,7 +44,7 @@ public:
     };
     Speech speech() const;
     bool hasSpeech() const { return speech().voicedMs >= kMinSpeechMs; }
-    // Speech, then kEndSilenceMs of quiet.
+    // kMinSpeechToEndMs of speech, then kEndSilenceMs of quiet.
     bool hasEnded() const;
 
     // The recording cut to its speech with kMarginMs on either side; nullopt when it holds no usable
