@@ -191,6 +191,11 @@ const PhoneClass& classOf(const QByteArray& phone) {
     return kPhoneClasses[0];
 }
 
+// A measure as 0..1 by its class's range: 1 at or above `right`, 0 at or below `wrong`, linear between.
+double withinRange(double value, double right, double wrong) {
+    return std::clamp((value - wrong) / (right - wrong), 0.0, 1.0);
+}
+
 // The recording with the faint noise every microphone has added (under 16 steps of 16 bits, -66 dBFS):
 // stretches of digital silence, as a synthetic or trimmed recording has, otherwise leave the
 // features without energy and the alignment of the words around them astray.
@@ -316,7 +321,7 @@ bool PronunciationScorer::addWords(int alternatives, const QList<int>& words) {
 double PronunciationScorer::phoneScore(const QByteArray& phone, double goodness) {
     if (std::isnan(goodness)) return 0.0;
     const PhoneClass& c = classOf(phone);
-    return std::clamp((goodness - c.wrong) / (c.right - c.wrong), 0.0, 1.0);
+    return withinRange(goodness, c.right, c.wrong);
 }
 
 double PronunciationScorer::phoneScore(const Phone& phone) {
@@ -325,7 +330,7 @@ double PronunciationScorer::phoneScore(const Phone& phone) {
     double sum = kGoodnessWeight * phoneScore(phone.name, phone.goodness), weights = kGoodnessWeight;
     const auto add = [&](double value, double right, double wrong, double weight) {
         if (std::isnan(value)) return;
-        sum += weight * std::clamp((value - wrong) / (right - wrong), 0.0, 1.0);
+        sum += weight * withinRange(value, right, wrong);
         weights += weight;
     };
     add(phone.rivalry, c.rivalRight, c.rivalWrong, kRivalryWeight);
@@ -604,13 +609,13 @@ void PronunciationScorer::measureRivalry(Score& score, const QList<QList<Segment
 double PronunciationScorer::classMargin(const QByteArray& phone, const Segment& segment,
                                         const QList<QList<int>>& best) const {
     const int self = _senonePhones.indexOf(phone);
+    if (self < 0) return std::numeric_limits<double>::quiet_NaN();
     QList<int> rivals;
     for (const QByteArray& other : QByteArray(classOf(phone).phones).split(' '))
         if (const int r = _senonePhones.indexOf(other); r >= 0 && r != self) rivals.append(r);
     double sum = 0.0;
     int frames = 0;
-    for (int f = std::max(segment.first, 0); self >= 0 && f <= segment.last && f < best.size();
-         ++f, ++frames) {
+    for (int f = std::max(segment.first, 0); f <= segment.last && f < best.size(); ++f, ++frames) {
         int rival = best[f][self];
         for (int r : rivals) rival = std::max(rival, best[f][r]);
         sum += best[f][self] - rival;
