@@ -31,7 +31,10 @@ using platform::SpeechModel;
 
 namespace {
 
-const char* const kVoices[] = {"en-us", "en-gb", "en-gb-scotland", "en-029", "en-gb-x-rp", "en-us-nyc"};
+// en-us+f3: espeak-ng's woman's voice. " child": the voice raised to a child's, its pitch and every
+// formant a fifth higher (a shorter vocal tract). The model learnt from adult voices, most of them men's.
+const char* const kVoices[] = {"en-us",     "en-gb",    "en-gb-scotland", "en-029",     "en-gb-x-rp",
+                               "en-us-nyc", "en-us+f3", "en-us child",    "en-gb child"};
 const int kRates[] = {130, 175};
 const char* const kConditions[] = {"clean", "noise", "reverb"};
 
@@ -234,7 +237,10 @@ std::optional<PcmAudio> make(const Item& item, const Job& job, const QString& di
     } else {
         const bool babble = item.said.startsWith("babble:");
         const QString text = babble ? item.said.mid(7) : item.said;
-        made = run("espeak-ng", {"-v", job.voice, "-s", QString::number(job.rate), "-w", raw, text});
+        const bool child = job.voice.endsWith(" child");
+        if (child) effects = QStringList{"pitch", "350"} + effects;
+        made = run("espeak-ng", {"-v", job.voice.section(u' ', 0, 0), "-p", child ? "99" : "50", "-s",
+                                 QString::number(job.rate), "-w", raw, text});
         if (babble) effects.prepend("reverse");
         made = made && run("sox", QStringList{raw, "-r", "16000", "-c", "1", "-b", "16", wav} + effects);
     }

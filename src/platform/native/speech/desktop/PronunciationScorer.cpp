@@ -16,6 +16,7 @@
 #include "platform/log/Log.h"
 #include "platform/native/speech/desktop/Pronunciations.h"
 #include "platform/native/speech/desktop/SpeechActivity.h"
+#include "platform/native/speech/desktop/VoicePitch.h"
 
 namespace platform {
 
@@ -235,8 +236,24 @@ bool SpeechModel::isPresent() const {
 }
 
 namespace {
-// senones: the folder to write every utterance's senone scores to; none when empty.
-ps_decoder_t* newDecoder(const SpeechModel& model, const QByteArray& senones) {
+// A raised voice is heard with the front end's frequencies lowered: a child's shorter vocal tract puts
+// every formant higher than in the adult voices the model learnt from, by a fifth to a third, and a
+// woman's by about a sixth, and the model then hears many of its phones as others. The voice's pitch
+// tells which (a man's speaks under about 165 Hz, a woman's and a child's above). On the scoring
+// bench's raised voices (espeak-ng's female en-us+f3, and en-us and en-gb raised to a child's: pitch
+// and formants a fifth higher), hearing them with their frequencies divided by 1.2 rather than as
+// they stand raised correct readings' 5th percentile from 70 to 82 (female) and from 0 and 15 to 49
+// and 64 (the children, whose correct readings were often refused), the substitution AUC from 0.911
+// to 0.928, the phoneme-error AUC from 0.676 to 0.698 and multiple choice from 72 % to 81 % right.
+struct VoiceWarp {
+    double fromPitchHz;
+    double warp;
+};
+constexpr VoiceWarp kWarps[] = {{0.0, 1.0}, {165.0, 1.2}};
+
+// senones: the folder to write every utterance's senone scores to; none when empty. warp: the front
+// end's frequencies divided by it.
+ps_decoder_t* newDecoder(const SpeechModel& model, const QByteArray& senones, double warp = 1.0) {
     const QByteArray hmm = model.acousticModel.toLocal8Bit();
     const QByteArray dict = model.dictionary.toLocal8Bit();
     // Every senone scored in every frame makes the two searches' acoustic scores comparable.
@@ -252,6 +269,10 @@ ps_decoder_t* newDecoder(const SpeechModel& model, const QByteArray& senones) {
         return nullptr;
     }
     if (!senones.isEmpty()) cmd_ln_set_str_r(config, "-senlogdir", senones.constData());
+    if (warp != 1.0) {
+        cmd_ln_set_str_r(config, "-warp_type", "inverse_linear");
+        cmd_ln_set_str_r(config, "-warp_params", QByteArray::number(warp, 'f', 3).constData());
+    }
     ps_decoder_t* decoder = ps_init(config);
     cmd_ln_free_r(config);
     if (!decoder)
@@ -273,12 +294,16 @@ PronunciationScorer::PronunciationScorer(const SpeechModel& model)
     // senone scores in a file; the alignments after it search those instead of computing the model's
     // densities again, which is most of a search's time. (A decoder that has decoded audio reads
     // senone scores past its buffers, so the two stay apart.)
-    if (_senoneFolder.isValid()) {
-        _loopDecoder = newDecoder(model, _senoneFolder.path().toLocal8Bit());
-        if (_loopDecoder && !prepareLoop(_loopDecoder)) {
-            ps_free(_loopDecoder);
-            _loopDecoder = nullptr;
+    for (const VoiceWarp& warp : kWarps) {
+        auto folder = std::make_unique<QTemporaryDir>();
+        if (!folder->isValid()) break;
+        ps_decoder_t* loop = newDecoder(model, folder->path().toLocal8Bit(), warp.warp);
+        if (loop && !prepareLoop(loop)) {
+            ps_free(loop);
+            loop = nullptr;
         }
+        if (!loop) break;
+        _loopDecoders.push_back({loop, std::move(folder)});
     }
 }
 
@@ -295,7 +320,7 @@ bool PronunciationScorer::prepareLoop(ps_decoder_s* decoder) {
 }
 
 PronunciationScorer::~PronunciationScorer() {
-    if (_loopDecoder) ps_free(_loopDecoder);
+    for (const LoopDecoder& loop : _loopDecoders) ps_free(loop.decoder);
     if (_decoder) ps_free(_decoder);
 }
 
@@ -432,12 +457,16 @@ QList<PronunciationScorer::Segment> PronunciationScorer::segments(ps_decoder_s* 
 
 QList<PronunciationScorer::Segment> PronunciationScorer::decodeLoop(const PcmAudio& audio, int* pathScore) {
     _senones.clear();
-    if (_loopDecoder) {
-        QDir folder(_senoneFolder.path());
+    if (!_loopDecoders.empty()) {
+        const std::optional<double> pitch = medianPitchHz(audio);
+        size_t warp = 0;
+        while (pitch && warp + 1 < _loopDecoders.size() && *pitch >= kWarps[warp + 1].fromPitchHz) ++warp;
+        const LoopDecoder& loop = _loopDecoders[warp];
+        QDir folder(loop.senoneFolder->path());
         for (const QString& old : folder.entryList({QStringLiteral("*.sen")}, QDir::Files))
             folder.remove(old);
-        QList<Segment> heard = decode(_loopDecoder, kLoop, audio, pathScore);
-        _loopFrames = ps_get_n_frames(_loopDecoder);
+        QList<Segment> heard = decode(loop.decoder, kLoop, audio, pathScore);
+        _loopFrames = ps_get_n_frames(loop.decoder);
         const QStringList written = folder.entryList({QStringLiteral("*.sen")}, QDir::Files);
         if (written.size() == 1) {
             _senones = folder.filePath(written.front());
@@ -445,8 +474,8 @@ QList<PronunciationScorer::Segment> PronunciationScorer::decodeLoop(const PcmAud
         }
         // Without the scores kept, everything runs on the one decoder from now on.
         log(QStringLiteral("speech: the senone scores were not kept in %1").arg(folder.path()));
-        ps_free(_loopDecoder);
-        _loopDecoder = nullptr;
+        for (const LoopDecoder& l : _loopDecoders) ps_free(l.decoder);
+        _loopDecoders.clear();
     }
     QList<Segment> heard = decode(_decoder, kLoop, audio, pathScore);
     _loopFrames = ps_get_n_frames(_decoder);

@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/media/PcmAudio.h"
 #include "platform/native/speech/desktop/SenoneScores.h"
@@ -125,9 +127,13 @@ private:
     double classMargin(const QByteArray& phone, const Segment& segment, const QList<QList<int>>& best) const;
     fsg_model_s* alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives);
 
-    ps_decoder_s* _decoder = nullptr;      // the alignments, and the loop when it has no decoder of its own
-    ps_decoder_s* _loopDecoder = nullptr;  // the loop, keeping its senone scores
-    QTemporaryDir _senoneFolder;
+    // The loop, keeping its senone scores, with the front end's frequencies warped by one factor.
+    struct LoopDecoder {
+        ps_decoder_s* decoder = nullptr;
+        std::unique_ptr<QTemporaryDir> senoneFolder;
+    };
+    ps_decoder_s* _decoder = nullptr;        // the alignments, and the loop when it has no decoder of its own
+    std::vector<LoopDecoder> _loopDecoders;  // one per warp factor
     SenonePhones _senonePhones;
     QString _senones;  // the loop's senone scores of the recording being scored; empty: none kept
     int _loopFrames = 0;
