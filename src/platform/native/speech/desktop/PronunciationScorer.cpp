@@ -195,9 +195,11 @@ constexpr int kFrameMs = 10;
 // choices -3.4, correct readings -2.7, readings with skipped words 0.8 with their skips given back,
 // -7.4 without), and the hesitations still scored to 13.4 at the most; -8 refused 18 of those 92
 // (lone "uh" and "um", and "hmm" and "uh" for "cat|dog|pig", all between -12.7 and -8.4) and
-// nothing else but a "cat" read for "dog". With AA and AO among the hesitation's vowels it explained
-// correct "dog" in noise as well as "uh"; per frame where the loop heard a phone, no limit refused
-// more than 16 of them without refusing a right choice ("pig" fast in noise, 13 such frames).
+// nothing else. With AA and AO among the hesitation's vowels it explained correct "dog" in noise as
+// well as "uh". With UW (this model hears a hummed "hmm" as UW) -8 refused 31, but a correct "I have
+// two books." came to -6.4 and a sentence substitution to -8.3: too near for a pupil's lone "two".
+// Per frame where the loop heard a phone, no limit refused more than 16 without refusing a right
+// choice ("pig" fast in noise, 13 such frames).
 constexpr const char* kHesitationPhones[] = {"AH", "ER", "M", "HH", "N", "UH"};
 constexpr double kLeastAgainstHesitation = -8.0;
 // PocketSphinx's path scores are its log base 1.0001 shifted right by these bits; the grammar's odds
