@@ -200,7 +200,10 @@ constexpr int kFrameMs = 10;
 // well as "uh". With UW (this model hears a hummed "hmm" as UW) -8 refused 31, but a correct "I have
 // two books." came to -6.4 and a sentence substitution to -8.3: too near for a pupil's lone "two".
 // Per frame where the loop heard a phone, no limit refused more than 16 without refusing a right
-// choice ("pig" fast in noise, 13 such frames).
+// choice ("pig" fast in noise, 13 such frames). Only a one-word answer is held to it: in a sentence
+// hesitation sounds explain the weak vowels too, and a child's correct "It is a cat." in noise or
+// reverb came to -9.1 to -13.5 (3 of 12 refused); for sentences the limit refused only 4 further
+// non-answers of the bench's raised voices, which the limits above leave to it.
 constexpr const char* kHesitationPhones[] = {"AH", "ER", "M", "HH", "N", "UH"};
 constexpr double kLeastAgainstHesitation = -8.0;
 // PocketSphinx's path scores are its log base 1.0001 shifted right by these bits; the grammar's odds
@@ -477,7 +480,8 @@ QList<PronunciationScorer::Segment> PronunciationScorer::segments(ps_decoder_s* 
     return segments;
 }
 
-QList<PronunciationScorer::Segment> PronunciationScorer::decodeLoop(const PcmAudio& audio, int* pathScore) {
+QList<PronunciationScorer::Segment> PronunciationScorer::decodeLoop(const PcmAudio& audio, int* pathScore,
+                                                                    double* heardWarp) {
     _senones.clear();
     if (!_loopDecoders.empty()) {
         const std::optional<double> pitch = medianPitchHz(audio);
@@ -492,6 +496,7 @@ QList<PronunciationScorer::Segment> PronunciationScorer::decodeLoop(const PcmAud
         const QStringList written = folder.entryList({QStringLiteral("*.sen")}, QDir::Files);
         if (written.size() == 1) {
             _senones = folder.filePath(written.front());
+            if (heardWarp) *heardWarp = kWarps[warp].warp;
             return heard;
         }
         // Without the scores kept, everything runs on the one decoder from now on.
@@ -711,7 +716,8 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
 
     // The free loop's acoustic score per frame, each phone's spread evenly over its frames.
     int loopScore = 0;
-    const QList<Segment> heard = decodeLoop(audio, &loopScore);
+    double warp = 1.0;
+    const QList<Segment> heard = decodeLoop(audio, &loopScore, &warp);
     const QList<double> loop = perFrame(heard, _loopFrames);
     QList<bool> phoneHeard(loop.size(), false);  // the loop heard a phone there, not silence or noise
     for (const Segment& segment : heard)
@@ -731,6 +737,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         setBeams(kBeam, kWordBeam);
     }
     Score score;
+    score.warp = warp;
     for (const Segment& segment : path) {
         const PhoneWord phone = parsePhoneWord(segment.word);
         if (phone.kind != 0) {
@@ -820,7 +827,9 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     // score comes close enough to the free loop's.
     const double againstLoop = double(pathScore - loopScore) / std::max(heardFrames, 1);
     if (choice && againstLoop < kLeastChoiceAgainstLoop) score.refused = true;
-    if (!score.refused) {
+    const bool oneWord = std::all_of(alternatives.begin(), alternatives.end(),
+                                     [](const QStringList& alternative) { return alternative.size() == 1; });
+    if (!score.refused && oneWord) {
         // The same against hesitation sounds alone, with the skips given back: a word left out is no
         // sign that nothing was read.
         int hesitationScore = 0;

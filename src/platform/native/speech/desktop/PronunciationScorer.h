@@ -72,6 +72,7 @@ public:
         // The best path's whole score, its skips given back, less that of a search of hesitation
         // sounds and silence alone, per frame of the recording; infinite where not measured.
         double againstHesitation = std::numeric_limits<double>::infinity();
+        double warp = 1.0;  // the front end heard the recording with its frequencies divided by this
     };
 
     explicit PronunciationScorer(const SpeechModel& model);
@@ -109,7 +110,7 @@ private:
     QList<Segment> decode(ps_decoder_s* decoder, const char* search, const PcmAudio& audio,
                           int* pathScore = nullptr);
     // The free loop over the recording, keeping its senone scores for the alignments where it can.
-    QList<Segment> decodeLoop(const PcmAudio& audio, int* pathScore = nullptr);
+    QList<Segment> decodeLoop(const PcmAudio& audio, int* pathScore = nullptr, double* warp = nullptr);
     // An alignment over the senone scores the loop kept of the same recording.
     QList<Segment> decodeSenones(const char* search, int* pathScore = nullptr);
     static QList<Segment> segments(ps_decoder_s* decoder, int* pathScore = nullptr);  // of its last search

@@ -32,25 +32,30 @@ std::optional<double> medianPitchHz(const PcmAudio& audio) {
     for (size_t start = 0; start + frame + maxLag <= x.size(); start += hop) {
         const double e0 = energy(start);
         if (e0 < loudest * 1e-3) continue;  // 30 dB under the loudest: no voice to measure
-        double best = 0;
-        int bestLag = 0;
-        for (int lag = minLag; lag <= maxLag; ++lag) {
+        for (int lag = 1; lag <= maxLag + 1; ++lag) {
             double c = 0, el = 0;
             for (int i = 0; i < frame; ++i) {
                 c += double(x[start + i]) * x[start + i + lag];
                 el += double(x[start + i + lag]) * x[start + i + lag];
             }
             r[size_t(lag)] = c / std::sqrt(e0 * el + 1.0);
-            if (r[size_t(lag)] > best) {
-                best = r[size_t(lag)];
-                bestLag = lag;
-            }
         }
-        if (best < 0.6) continue;  // not periodic: a consonant, noise
+        // A period is a peak after a dip: noise, its energy in its low frequencies, is alike at every
+        // short lag and has none.
+        const auto isPeak = [&](int lag) {
+            return r[size_t(lag)] >= r[size_t(lag) - 1] && r[size_t(lag)] >= r[size_t(lag) + 1];
+        };
+        int bestLag = 0;
+        for (int lag = minLag; lag <= maxLag; ++lag)
+            if (isPeak(lag) && (bestLag == 0 || r[size_t(lag)] > r[size_t(bestLag)])) bestLag = lag;
+        if (bestLag == 0) continue;
+        const double best = r[size_t(bestLag)];
+        const double dip = *std::min_element(r.begin() + 1, r.begin() + bestLag);
+        if (best < 0.6 || dip > best - 0.5) continue;  // not periodic: a consonant, noise
         // A period's multiples are nearly as periodic: the shortest such lag, not an octave below.
-        for (int lag = minLag + 1; lag < bestLag; ++lag)
-            if (r[size_t(lag)] >= 0.9 * best && r[size_t(lag)] >= r[size_t(lag) - 1] &&
-                r[size_t(lag)] >= r[size_t(lag) + 1]) {
+        for (int lag = minLag; lag < bestLag; ++lag)
+            if (isPeak(lag) && r[size_t(lag)] >= 0.9 * best &&
+                *std::min_element(r.begin() + 1, r.begin() + lag) <= r[size_t(lag)] - 0.5) {
                 bestLag = lag;
                 break;
             }
