@@ -1,3 +1,6 @@
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QtGlobal>
 #include <cmath>
 #include <numbers>
@@ -10,44 +13,100 @@ using platform::medianPitchHz;
 using platform::PcmAudio;
 
 namespace {
-// A voice-like sound: harmonics of the pitch falling off as a voice's do, amplitude swelling in
-// syllables; or white noise.
-PcmAudio voiced(double pitchHz, double seconds, bool noise = false) {
-    const int rate = 16000;
-    const int n = int(seconds * rate);
-    PcmAudio audio{.sampleRate = rate, .channels = 1, .samples = QByteArray(n * 2, '\0')};
+constexpr int kRate = 16000;
+
+PcmAudio mono(const QList<double>& samples) {
+    PcmAudio audio{.sampleRate = kRate, .channels = 1, .samples = QByteArray(samples.size() * 2, '\0')};
     auto* out = reinterpret_cast<qint16*>(audio.samples.data());
-    quint32 seed = 7;
-    for (int i = 0; i < n; ++i) {
-        const double t = double(i) / rate;
-        double s = 0;
-        if (noise) {
-            seed = seed * 1103515245u + 12345u;
-            s = double(int(seed >> 16) % 2001 - 1000) / 1000.0;
-        } else {
-            for (int h = 1; pitchHz * h < 4000; ++h)
-                s += std::sin(2 * std::numbers::pi * pitchHz * h * t) / h;
-            s *= 0.5 * (1 - std::cos(2 * std::numbers::pi * 3 * t));  // three syllables a second
-        }
-        out[i] = qint16(std::lround(6000 * s));
-    }
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        out[i] = qint16(std::clamp(std::lround(samples[i]), -32768l, 32767l));
     return audio;
+}
+
+// A voice-like sound: harmonics of the pitch falling off as a voice's do, swelling in syllables.
+QList<double> voiced(double pitchHz, double seconds) {
+    QList<double> s(qsizetype(seconds * kRate), 0.0);
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const double t = double(i) / kRate;
+        for (int h = 1; pitchHz * h < 4000; ++h) s[i] += std::sin(2 * std::numbers::pi * pitchHz * h * t) / h;
+        s[i] *= 3000 * (1 - std::cos(2 * std::numbers::pi * 3 * t));  // three syllables a second
+    }
+    return s;
+}
+
+// Pink noise (white through a three-pole filter), its energy in its low frequencies as a room's is.
+QList<double> pink(qsizetype n, double rms) {
+    QList<double> s(n);
+    double b0 = 0, b1 = 0, b2 = 0, energy = 0;
+    quint32 seed = 54321;
+    for (qsizetype i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double white = double(seed >> 8) / double(1u << 24) - 0.5;
+        b0 = 0.99765 * b0 + white * 0.0990460;
+        b1 = 0.96300 * b1 + white * 0.2965164;
+        b2 = 0.57000 * b2 + white * 1.0526913;
+        s[i] = b0 + b1 + b2 + white * 0.1848;
+        energy += s[i] * s[i];
+    }
+    const double gain = rms / std::sqrt(energy / double(n));
+    for (double& v : s) v *= gain;
+    return s;
+}
+
+double rmsOf(const QList<double>& s) {
+    double energy = 0;
+    for (double v : s) energy += v * v;
+    return std::sqrt(energy / double(std::max<qsizetype>(s.size(), 1)));
+}
+
+// espeak-ng's voice, 16 kHz; a child's: at its highest pitch, then pitch and formants a fifth higher.
+PcmAudio spoken(const QString& voice, const QString& text, bool child = false) {
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("said.wav"));
+    QProcess espeak;
+    espeak.start(QStringLiteral("espeak-ng"),
+                 {QStringLiteral("-v"), voice, QStringLiteral("-p"),
+                  child ? QStringLiteral("99") : QStringLiteral("50"), QStringLiteral("-w"), wav, text});
+    QProcess sox;
+    if (espeak.waitForFinished(20000) && espeak.exitCode() == 0)
+        sox.start(QStringLiteral("sox"),
+                  QStringList{wav, "-r", "16000", "-t", "raw", "-e", "signed", "-b", "16", "-c", "1", "-"} +
+                      (child ? QStringList{"pitch", "350"} : QStringList{}));
+    sox.waitForFinished(20000);
+    return PcmAudio{.sampleRate = kRate, .channels = 1, .samples = sox.readAllStandardOutput()};
 }
 }  // namespace
 
-TEST(VoicePitch, TellsAMansVoiceFromAWomansAndAChilds) {
+TEST(VoicePitch, FindsThePitchOfAVoiceFromAMansToAChilds) {
     for (double pitch : {95.0, 120.0, 180.0, 220.0, 280.0, 350.0}) {
-        const std::optional<double> heard = medianPitchHz(voiced(pitch, 1.5));
+        const std::optional<double> heard = medianPitchHz(mono(voiced(pitch, 1.5)));
         ASSERT_TRUE(heard.has_value()) << pitch;
         EXPECT_NEAR(*heard, pitch, pitch * 0.03) << pitch;
     }
 }
 
-TEST(VoicePitch, HearsNoPitchInNoiseOrSilenceOrTooLittleSound) {
-    EXPECT_FALSE(medianPitchHz(voiced(0, 1.5, true)).has_value());
-    EXPECT_FALSE(
-        medianPitchHz(PcmAudio{.sampleRate = 16000, .channels = 1, .samples = QByteArray(32000, '\0')})
-            .has_value());
-    EXPECT_FALSE(medianPitchHz(voiced(150, 0.02)).has_value());
+// Noise correlates with itself at every short lag, as a high voice does at its period.
+TEST(VoicePitch, HearsNoPitchInNoiseAndAVoiceThroughIt) {
+    EXPECT_FALSE(medianPitchHz(mono(pink(kRate * 3 / 2, 1000))).has_value());
+    QList<double> man = voiced(110, 1.5);
+    const QList<double> noise = pink(man.size(), rmsOf(man) / std::sqrt(10.0));
+    for (qsizetype i = 0; i < man.size(); ++i) man[i] += noise[i];
+    const std::optional<double> heard = medianPitchHz(mono(man));
+    ASSERT_TRUE(heard.has_value());
+    EXPECT_NEAR(*heard, 110, 5);
+
+    EXPECT_FALSE(medianPitchHz(mono(QList<double>(kRate * 2, 0.0))).has_value());
+    EXPECT_FALSE(medianPitchHz(mono(voiced(150, 0.02))).has_value());
     EXPECT_FALSE(medianPitchHz(PcmAudio{}).has_value());
+}
+
+TEST(VoicePitch, TellsAMansVoiceFromAWomansAndAChilds) {
+    const QString text = QStringLiteral("She sits in the red chair.");
+    const std::optional<double> man = medianPitchHz(spoken(QStringLiteral("en-us"), text));
+    const std::optional<double> woman = medianPitchHz(spoken(QStringLiteral("en-us+f3"), text));
+    const std::optional<double> child = medianPitchHz(spoken(QStringLiteral("en-gb"), text, true));
+    ASSERT_TRUE(man && woman && child);
+    EXPECT_LT(*man, 150);
+    EXPECT_GT(*woman, 180);
+    EXPECT_GT(*child, 180);
 }
