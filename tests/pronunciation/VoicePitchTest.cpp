@@ -9,6 +9,8 @@
 
 #include "platform/native/speech/desktop/VoicePitch.h"
 
+#include "../speech/SpokenAudio.h"
+
 using platform::medianPitchHz;
 using platform::PcmAudio;
 
@@ -34,20 +36,11 @@ QList<double> voiced(double pitchHz, double seconds) {
     return s;
 }
 
-// Pink noise (white through a three-pole filter), its energy in its low frequencies as a room's is.
+// Pink noise of this level.
 QList<double> pink(qsizetype n, double rms) {
-    QList<double> s(n);
-    double b0 = 0, b1 = 0, b2 = 0, energy = 0;
-    quint32 seed = 54321;
-    for (qsizetype i = 0; i < n; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        const double white = double(seed >> 8) / double(1u << 24) - 0.5;
-        b0 = 0.99765 * b0 + white * 0.0990460;
-        b1 = 0.96300 * b1 + white * 0.2965164;
-        b2 = 0.57000 * b2 + white * 1.0526913;
-        s[i] = b0 + b1 + b2 + white * 0.1848;
-        energy += s[i] * s[i];
-    }
+    QList<double> s = speech_test::pinkNoise(n);
+    double energy = 0;
+    for (double v : s) energy += v * v;
     const double gain = rms / std::sqrt(energy / double(n));
     for (double& v : s) v *= gain;
     return s;

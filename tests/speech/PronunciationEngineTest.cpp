@@ -100,19 +100,10 @@ PcmAudio inRoom(const PcmAudio& speech, bool noisy = false) {
             energy += double(samples[i]) * samples[i];
             ++loud;
         }
-    // White noise through a three-pole pink filter; its level is measured before it is scaled.
-    QList<double> pink(n);
-    double b0 = 0, b1 = 0, b2 = 0, pinkEnergy = 0;
-    quint32 seed = 54321;
-    for (qsizetype i = 0; i < n; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        const double white = double(seed >> 8) / double(1u << 24) - 0.5;
-        b0 = 0.99765 * b0 + white * 0.0990460;
-        b1 = 0.96300 * b1 + white * 0.2965164;
-        b2 = 0.57000 * b2 + white * 1.0526913;
-        pink[i] = b0 + b1 + b2 + white * 0.1848;
-        pinkEnergy += pink[i] * pink[i];
-    }
+    // Its level is measured before it is scaled.
+    const QList<double> pink = speech_test::pinkNoise(n);
+    double pinkEnergy = 0;
+    for (double p : pink) pinkEnergy += p * p;
     const double gain = std::sqrt(energy / double(std::max<qsizetype>(loud, 1)) / 10.0) /
                         std::sqrt(pinkEnergy / double(std::max<qsizetype>(n, 1)));
     for (qsizetype i = 0; i < n; ++i)

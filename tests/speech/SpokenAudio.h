@@ -33,6 +33,22 @@ inline QByteArray stillRoom(std::int64_t ms, int amplitude = 20) {
     return samples;
 }
 
+// White noise through a three-pole filter: pink, its energy in its low frequencies as a room's is.
+inline QList<double> pinkNoise(qsizetype n) {
+    QList<double> pink(n);
+    double b0 = 0, b1 = 0, b2 = 0;
+    quint32 seed = 54321;
+    for (qsizetype i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double white = double(seed >> 8) / double(1u << 24) - 0.5;
+        b0 = 0.99765 * b0 + white * 0.0990460;
+        b1 = 0.96300 * b1 + white * 0.2965164;
+        b2 = 0.57000 * b2 + white * 1.0526913;
+        pink[i] = b0 + b1 + b2 + white * 0.1848;
+    }
+    return pink;
+}
+
 // Hands the engine a prepared recording in place of the microphone; none: no microphone. Live, it
 // is heard as a microphone hears it, in time with the application clock, with a quiet room after it.
 class PreparedInput final : public platform::SpeechInput {
