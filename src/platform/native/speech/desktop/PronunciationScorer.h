@@ -53,6 +53,10 @@ public:
         // Per frame of it, the best senone score of its own phone less that of the best phone of its
         // class: 0 when none of its class fits any frame better. NaN where not measured.
         double classMargin = std::numeric_limits<double>::quiet_NaN();
+        // The score of the placed phones around it aligned in order over their frames, less that of
+        // the same alignment with it alone free to be another phone of its class: above 0 when it
+        // fits there better than each of them. NaN where not measured.
+        double competition = std::numeric_limits<double>::quiet_NaN();
     };
     struct Score {
         int alternative = 0;
@@ -85,8 +89,9 @@ public:
     // A placed phone's 0 to 1: by its goodness, its rivalry and its class margin; a replaced phone's is its
     // class's credit for one.
     static double phoneScore(const Phone& phone);
-    // A word's 0 to 1 from its phones' 0 to 1: the mean, with the weakest phone weighted.
-    static double wordGoodness(const QList<double>& phoneScores);
+    // A word's 0 to 1 from its placed phones: the mean of their 0 to 1, with the weakest phone by its
+    // competition weighted.
+    static double wordGoodness(const QList<Phone>& phones);
 
 private:
     struct Segment {
@@ -106,10 +111,13 @@ private:
     // The free loop over the recording, keeping its senone scores for the alignments where it can.
     QList<Segment> decodeLoop(const PcmAudio& audio, int* pathScore = nullptr);
     // An alignment over the senone scores the loop kept of the same recording.
-    QList<Segment> decodeSenones(const char* search, int* pathScore = nullptr);
+    // window: senone scores to search instead of all the loop kept.
+    QList<Segment> decodeSenones(const char* search, int* pathScore = nullptr, QByteArray window = {});
     static QList<Segment> segments(ps_decoder_s* decoder, int* pathScore = nullptr);  // of its last search
     bool prepareLoop(ps_decoder_s* decoder);
-    QList<Segment> search(fsg_model_s* fsg, const PcmAudio& audio, int* pathScore = nullptr);
+    // window: with the senone scores kept, a stretch of them to search instead (see decodeSenones).
+    QList<Segment> search(fsg_model_s* fsg, const PcmAudio& audio, int* pathScore = nullptr,
+                          const QByteArray& window = {});
     void setBeams(double beam, double wordBeam);
     // The phone words of every position of each alternative (counts: the words of each).
     bool addWords(int alternatives, const QList<int>& counts);
@@ -121,6 +129,9 @@ private:
     // Each placed phone's rivalry, by a search of its own over the placed phones (placed: their
     // segments of the alignment).
     void measureRivalry(Score& score, const QList<QList<Segment>>& placed, const PcmAudio& audio);
+    // Each placed phone's competition, by searches of the placed phones around it over their frames
+    // (placed: their segments of the alignment).
+    void measureCompetition(Score& score, const QList<QList<Segment>>& placed, const PcmAudio& audio);
     // The phone's class margin over the frames of its segment (best: bestSenonePerPhone of the recording).
     double classMargin(const QByteArray& phone, const Segment& segment, const QList<QList<int>>& best) const;
     fsg_model_s* alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives);

@@ -23,6 +23,23 @@ private:
     QList<qint16> _phoneOf;
 };
 
+// The frames of a senone score file (as PocketSphinx writes with -senlogdir), to search a stretch of them
+// again.
+class SenoneFrames final {
+public:
+    // Empty when the file cannot be read or is not of a model with this many senones.
+    static SenoneFrames read(const QString& path, int senones);
+
+    int frames() const { return int(_starts.size()) - 1; }
+    // A senone score file of frames first to last alone (clamped to the file's).
+    QByteArray window(int first, int last) const;
+
+private:
+    QByteArray _data;
+    qsizetype _header = 0;     // the text lines and the byte-order mark
+    QList<qsizetype> _starts;  // each frame's, and the end
+};
+
 // Per frame of a senone score file (as PocketSphinx writes with -senlogdir), each base phone's best
 // senone score: 0 for the frame's best senone, below it the worse. Empty when the file cannot be read.
 QList<QList<int>> bestSenonePerPhone(const QString& path, const SenonePhones& phones);
