@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <algorithm>
 
 namespace platform {
 
@@ -30,7 +31,7 @@ public:
     // Empty when the file cannot be read or is not of a model with this many senones.
     static SenoneFrames read(const QString& path, int senones);
 
-    int frames() const { return int(_starts.size()) - 1; }
+    int frames() const { return std::max(0, int(_starts.size()) - 1); }
     // A senone score file of frames first to last alone (clamped to the file's).
     QByteArray window(int first, int last) const;
 
