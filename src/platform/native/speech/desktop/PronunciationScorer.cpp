@@ -145,12 +145,13 @@ constexpr double kMarginWeight = 0.4;
 // AUC on the fitting readings from 0.754 to 0.767 against every right word and from 0.698 to 0.710
 // against the same word read right, the substitution AUC from 0.951 to 0.960, and the least voice's
 // 5th percentile of correct readings from 72.5 to 74.0. As the competition's share of a phone's 0..1
-// among the other measures (0.1 to 0.5 tried) it raised the phoneme-error AUC by under 0.003.
+// among the other measures (0.1 to 0.5 tried) it raised the phoneme-error AUC by 0.003 at most.
 constexpr double kWeakestPhoneWeight = 0.1;
 // A phone's competition maps to 0..1 like the measures above, by its class's (in kPhoneClasses'
 // order) `right` and `wrong`: the 10th and 1st percentile of the competition of the class's phones
 // in correct readings (2,017 phones of 132 readings on the fitting readings; the 5th to 20th and 0.2nd
-// to 2nd tried).
+// to 2nd tried). It is the phone's whole score, not per frame of it: per frame the phoneme-error AUC
+// came to 0.761 at best.
 struct CompetitionRange {
     double right;
     double wrong;
@@ -205,9 +206,10 @@ constexpr double kChoiceReplacedShare = 0.5;
 constexpr double kMostHeardPhonesPerExpected = 3.0;
 // A phone's competition is measured over its frames and those of this many placed phones either side
 // of it, which realign with it. On the fitting readings the phone alone (0) lowered the phoneme-error
-// AUC by 0.008, 2 or 3 neighbours gave it no higher (0.003 lower), and every placed phone over the
-// whole recording gave the same AUCs at twice the time: a median real-time factor of 0.49 for
-// readings over 5 s, against 0.23 with one neighbour (0.24 without the competition).
+// AUC by 0.01, 2 or 3 neighbours gave it no higher (0.003 lower), and every placed phone over the
+// whole recording no higher either, at twice the time: a median real-time factor of 0.49 for readings
+// over 5 s against 0.23. With one neighbour the competition costs about a tenth more of the quick
+// bench's processor time.
 constexpr int kCompetitionNeighbours = 1;
 // The recogniser's frame.
 constexpr int kFrameMs = 10;

@@ -32,8 +32,10 @@ struct SpeechModel final {
 // both searches score the same acoustic units; a phone's goodness is its aligned acoustic score minus
 // the loop's over the same frames, per frame, at most about 0 when it was said right. It is weighed
 // with how the phone fares against the other phones of its class in its place: over its frames as a
-// whole (rivalry) and frame by frame (class margin). Each expected word may instead be taken by
-// garbage phones or skipped, so a word that was not said is not forced onto its neighbours' frames;
+// whole (rivalry) and frame by frame (class margin). A word scores its phones' mean, its weakest
+// phone weighted by the classical test: that phone, or another of its class, the phones around it
+// realigned (competition). Each expected word may instead be taken by garbage phones or skipped, so
+// a word that was not said is not forced onto its neighbours' frames;
 // it scores 0. A recording that is mostly garbage, or aligns too poorly as a whole, was a reading of
 // something else: every word scores 0. The alternatives of a multiple choice share one grammar, each
 // word with its garbage and replaced phones as in one sentence; the best path names the one read,
