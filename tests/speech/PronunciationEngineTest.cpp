@@ -325,6 +325,9 @@ TEST_F(PronunciationEngineTest, NonAnswersScoreNothing) {
              true)},
         {"a sentence around the word", QStringLiteral("dog"),
          spoken(QStringLiteral("My friend has a big black dog at home."))},
+        // Its vowel aligns with the word's, its consonants squeezed in around it.
+        {"a lone hesitation, in noise", QStringLiteral("dog"),
+         inRoom(spokenBy(QStringLiteral("en-gb-scotland"), QStringLiteral("uh")), true)},
     };
     for (const Heard& c : cases) {
         const SpeechResult result = scored(c.expected, c.audio);
@@ -355,14 +358,21 @@ TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
         QString expected;
         QString read;
         bool noisy = false;
+        QString voice;  // none: spoken's, in white noise when noisy; else at 130 words a minute in a room
     };
     const Case cases[] = {
         {QStringLiteral("cat|dog|pig"), QStringLiteral("What is your name?")},
         {QStringLiteral("cat|dog|pig"), QStringLiteral("What is your name?"), true},
         {kGreeting + "|" + kFootball + "|" + kLibrary, QStringLiteral("The cat sat on the mat by the door.")},
+        // A hesitation, in a noisy room.
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("uh"), true, QStringLiteral("en-us")},
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), true, QStringLiteral("en-us-nyc")},
     };
     for (const Case& c : cases) {
-        const SpeechResult result = scored(c.expected, c.noisy ? inNoise(spoken(c.read)) : spoken(c.read));
+        const PcmAudio audio = !c.voice.isEmpty() ? inRoom(spokenBy(c.voice, c.read, 130), c.noisy)
+                               : c.noisy          ? inNoise(spoken(c.read))
+                                                  : spoken(c.read);
+        const SpeechResult result = scored(c.expected, audio);
         ASSERT_EQ(result.status, SpeechResult::Status::Done) << lastText.toStdString();
         EXPECT_EQ(result.name, SpeechText::MULTI_CHOICE_DONE);
         // The first alternative is named, every word of it 0.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <span>
 
 #include <pocketsphinx.h>
 #include <sphinxbase/err.h>
@@ -213,6 +214,27 @@ constexpr double kMostHeardPhonesPerExpected = 3.0;
 constexpr int kCompetitionNeighbours = 1;
 // The recogniser's frame.
 constexpr int kFrameMs = 10;
+// A reading is also searched as hesitation sounds alone ("uh", "um", "er", "hmm": these phones, any
+// number, silence between them), and refused when that explains it nearly as well as the expected
+// words: the best path's whole score, a skipped word's cost given back, less the hesitation's, per
+// frame of the recording, below this. A lone "uh" aligns its vowel with an expected one and squeezes
+// the consonants around it, as a quiet word in noise does, so the goodness of its phones does not
+// tell it; a word that was said beats the hesitation on its consonants and its other vowels. On the
+// scoring bench (every condition: 1,992 recordings) the readings scored before came to -7.3 at the
+// least (a sentence substitution in Scottish English with noise; one-phoneme errors -4.4, right
+// choices -3.4, correct readings -2.7, readings with skipped words 0.8 with their skips given back,
+// -7.4 without), and the hesitations still scored to 13.4 at the most; -8 refused 18 of those 92
+// (lone "uh" and "um", and "hmm" and "uh" for "cat|dog|pig", all between -12.7 and -8.4) and
+// nothing else. With AA and AO among the hesitation's vowels it explained correct "dog" in noise as
+// well as "uh". With UW (this model hears a hummed "hmm" as UW) -8 refused 31, but a correct "I have
+// two books." came to -6.4 and a sentence substitution to -8.3: too near for a pupil's lone "two".
+// Per frame where the loop heard a phone, no limit refused more than 16 without refusing a right
+// choice ("pig" fast in noise, 13 such frames).
+constexpr const char* kHesitationPhones[] = {"AH", "ER", "M", "HH", "N", "UH"};
+constexpr double kLeastAgainstHesitation = -8.0;
+// PocketSphinx's path scores are its log base 1.0001 shifted right by these bits; the grammar's odds
+// are kept unshifted.
+constexpr int kScoreShift = 10;
 
 const PhoneClass& classOf(const QByteArray& phone) {
     for (const PhoneClass& c : kPhoneClasses)
@@ -496,19 +518,31 @@ QList<PronunciationScorer::Segment> PronunciationScorer::decodeLoop(const PcmAud
     return heard;
 }
 
-fsg_model_s* PronunciationScorer::loopGrammar(ps_decoder_s* decoder) {
+namespace {
+// Any of the phones after any other at no cost, silence between them where the search finds it.
+fsg_model_t* phoneLoop(ps_decoder_s* decoder, const char* name, std::span<const char* const> phones) {
     logmath_t* logmath = ps_get_logmath(decoder);
     const float lw = cmd_ln_float32_r(ps_get_config(decoder), "-lw");
-    // Any phone after any other at no cost: the best-scoring phones, the measure of what was heard.
-    fsg_model_t* fsg = fsg_model_init(kLoop, logmath, lw, 2);
+    fsg_model_t* fsg = fsg_model_init(name, logmath, lw, 2);
     fsg->start_state = 0;
     fsg->final_state = 1;
-    for (const char* phone : kPhones) {
+    for (const char* phone : phones) {
         const int wid = fsg_model_word_add(fsg, loopWord(phone).constData());
         fsg_model_trans_add(fsg, 0, 0, 0, wid);
         fsg_model_trans_add(fsg, 0, 1, 0, wid);
     }
     return fsg;
+}
+}  // namespace
+
+fsg_model_s* PronunciationScorer::loopGrammar(ps_decoder_s* decoder) {
+    // Every phone: the best-scoring phones, the measure of what was heard.
+    return phoneLoop(decoder, kLoop, kPhones);
+}
+
+int PronunciationScorer::skipScore() const {
+    const float lw = cmd_ln_float32_r(ps_get_config(_decoder), "-lw");
+    return int32(logmath_log(ps_get_logmath(_decoder), kSkipProbability) * lw) >> kScoreShift;
 }
 
 fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives) {
@@ -766,6 +800,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     const int words = int(alternatives[score.alternative].size());
     score.phones.resize(words);
     QList<QList<Segment>> placedSegments(words);  // of score.phones
+    QList<bool> taken(words, false);              // by its phones or by garbage: not skipped
     // Frames of speech that no rightly sounding expected phone explains: garbage, noise, silence
     // where the loop heard phones, a pause inside a word, and phones that score 0. The quiet the
     // speech was cut with at either end is no speech, whatever the loop makes of it.
@@ -782,6 +817,9 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         const PhoneWord phone = parsePhoneWord(segment.word);
         const bool expectedPhone = (phone.kind == kExpected || phone.kind == kReplaced) &&
                                    phone.alternative == score.alternative && phone.position < words;
+        if (phone.kind != 0 && phone.alternative == score.alternative && phone.position >= 0 &&
+            phone.position < words)
+            taken[phone.position] = true;
         if (!expectedPhone && isSilence(segment.word)) {
             for (int f = std::max(segment.first, 0); f <= segment.last && f < loop.size(); ++f) {
                 ++pauseFrames;
@@ -841,6 +879,17 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     // score comes close enough to the free loop's.
     const double againstLoop = double(pathScore - loopScore) / std::max(heardFrames, 1);
     if (choice && againstLoop < kLeastChoiceAgainstLoop) score.refused = true;
+    if (!score.refused) {
+        // The same against hesitation sounds alone, with the skips given back: a word left out is no
+        // sign that nothing was read.
+        int hesitationScore = 0;
+        if (!search(phoneLoop(_decoder, kAlignment, kHesitationPhones), audio, &hesitationScore).isEmpty()) {
+            const int skipped = words - int(std::count(taken.begin(), taken.end(), true));
+            score.againstHesitation =
+                double(pathScore - skipped * skipScore() - hesitationScore) / std::max(_loopFrames, 1);
+            if (score.againstHesitation < kLeastAgainstHesitation) score.refused = true;
+        }
+    }
     if (!score.refused) {
         measureRivalry(score, placedSegments, audio);
         if (!_senones.isEmpty()) measureCompetition(score, placedSegments, audio);

@@ -36,11 +36,11 @@ struct SpeechModel final {
 // phone weighted by the classical test: that phone, or another of its class, the phones around it
 // realigned (competition). Each expected word may instead be taken by garbage phones or skipped, so
 // a word that was not said is not forced onto its neighbours' frames;
-// it scores 0. A recording that is mostly garbage, or aligns too poorly as a whole, was a reading of
-// something else: every word scores 0. The alternatives of a multiple choice share one grammar, each
-// word with its garbage and replaced phones as in one sentence; the best path names the one read,
-// which is refused as that sentence would be, or when its path scores too far below the free loop's.
-// Not thread-safe: one scoring at a time.
+// it scores 0. A recording that is mostly garbage, aligns too poorly as a whole, or is explained nearly
+// as well by hesitation sounds alone, was a reading of something else: every word scores 0. The alternatives
+// of a multiple choice share one grammar, each word with its garbage and replaced phones as in one sentence;
+// the best path names the one read, which is refused as that sentence would be, or when its path scores too
+// far below the free loop's. Not thread-safe: one scoring at a time.
 class PronunciationScorer final {
 public:
     struct Phone {
@@ -73,6 +73,9 @@ public:
         // Of the speech, the share no rightly sounding expected phone explains.
         double garbageShare = 0;
         int speechFrames = 0;
+        // The best path's whole score, its skips given back, less that of a search of hesitation
+        // sounds and silence alone, per frame of the recording; infinite where not measured.
+        double againstHesitation = std::numeric_limits<double>::infinity();
     };
 
     explicit PronunciationScorer(const SpeechModel& model);
@@ -127,6 +130,7 @@ private:
     QList<Pronunciation> pronunciations(const QString& word);
     QList<Pronunciation> dictionaryPronunciations(const QByteArray& entry) const;
     fsg_model_s* loopGrammar(ps_decoder_s* decoder);
+    int skipScore() const;  // a skipped word's cost in a path's score
     fsg_model_s* rivalGrammar(int alternative, const QList<QList<Phone>>& phones);
     // Each placed phone's rivalry, by a search of its own over the placed phones (placed: their
     // segments of the alignment).
