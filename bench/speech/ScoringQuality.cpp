@@ -425,11 +425,11 @@ int main(int argc, char** argv) {
                          o.score.speechFrames, o.score.againstHesitation, o.score.warp);
             for (int w = 0; w < o.score.phones.size(); ++w)
                 for (const PronunciationScorer::Phone& phone : o.score.phones[w])
-                    std::fprintf(dump, "P\t%s\t%d\t%s\t%d\t%s\t%d\t%d\t%s\t%d\t%.2f\t%d\t%.2f\t%.2f\n",
+                    std::fprintf(dump, "P\t%s\t%d\t%s\t%d\t%s\t%d\t%d\t%s\t%d\t%.2f\t%d\t%.2f\t%.2f\t%.2f\n",
                                  kindName(item.kind), o.job.item, qPrintable(o.job.voice), o.job.rate,
                                  qPrintable(o.job.condition), w, int(item.wrong.contains(w)),
                                  phone.name.constData(), phone.frames, phone.goodness, int(phone.replaced),
-                                 phone.rivalry, phone.classMargin);
+                                 phone.rivalry, phone.classMargin, phone.competition);
         }
         switch (item.kind) {
             case Kind::Correct:

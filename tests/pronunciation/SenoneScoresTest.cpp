@@ -8,6 +8,7 @@
 #include "platform/native/speech/desktop/SenoneScores.h"
 
 using platform::bestSenonePerPhone;
+using platform::SenoneFrames;
 using platform::SenonePhones;
 
 namespace {
@@ -33,6 +34,21 @@ int firstSenoneOf(const SenonePhones& table, const QByteArray& phone) {
         if (table.phoneOf(s) == table.indexOf(phone)) return s;
     return -1;
 }
+// A senone score file of two frames: every senone scored, AA's the best; then only IY's and ZH's, by
+// the steps to them, ZH's the best.
+QByteArray twoFrames(const SenonePhones& table) {
+    // The context-free senones come first, so these lie within a step of a byte.
+    const int aa = firstSenoneOf(table, "AA"), iy = firstSenoneOf(table, "IY"),
+              zh = firstSenoneOf(table, "ZH");
+    EXPECT_TRUE(aa >= 0 && iy > aa && zh > iy && zh < 256);
+    const qint16 senones = qint16(table.senones());
+    QByteArray file = "s3\nversion 0.1\nn_sen " + QByteArray::number(senones) + "\nendhdr\n";
+    file += little<quint32>(0x11223344);
+    file += little<qint16>(senones);
+    for (int s = 0; s < senones; ++s) file += little<qint16>(s == aa ? 0 : 300);
+    file += little<qint16>(2) + char(iy) + char(zh - iy) + little<qint16>(40) + little<qint16>(0);
+    return file;
+}
 }  // namespace
 
 TEST(SenoneScores, EverySenoneOfTheModelBelongsToABasePhone) {
@@ -50,18 +66,7 @@ TEST(SenoneScores, EverySenoneOfTheModelBelongsToABasePhone) {
 TEST(SenoneScores, EachFramesBestScorePerPhoneIsRead) {
     const SenonePhones table = SenonePhones::read(kModel);
     ASSERT_FALSE(table.isEmpty());
-    // The context-free senones come first, so these lie within a step of a byte.
-    const int aa = firstSenoneOf(table, "AA"), iy = firstSenoneOf(table, "IY"),
-              zh = firstSenoneOf(table, "ZH");
-    ASSERT_TRUE(aa >= 0 && iy > aa && zh > iy && zh < 256);
-    const qint16 senones = qint16(table.senones());
-    QByteArray file = "s3\nversion 0.1\nn_sen " + QByteArray::number(senones) + "\nendhdr\n";
-    file += little<quint32>(0x11223344);
-    // Every senone scored; AA's is the best.
-    file += little<qint16>(senones);
-    for (int s = 0; s < senones; ++s) file += little<qint16>(s == aa ? 0 : 300);
-    // Only IY's and ZH's, by the steps to them; ZH's is the best.
-    file += little<qint16>(2) + char(iy) + char(zh - iy) + little<qint16>(40) + little<qint16>(0);
+    const QByteArray file = twoFrames(table);
 
     QTemporaryDir dir;
     const QList<QList<int>> best = bestSenonePerPhone(written(dir, "scores.sen", file), table);
@@ -81,6 +86,33 @@ TEST(SenoneScores, EachFramesBestScorePerPhoneIsRead) {
     };
     for (const QByteArray& bytes : damaged)
         EXPECT_TRUE(bestSenonePerPhone(written(dir, "damaged.sen", bytes), table).isEmpty()) << bytes.size();
+}
+
+TEST(SenoneScores, AStretchOfFramesIsAFileOfItsOwn) {
+    const SenonePhones table = SenonePhones::read(kModel);
+    ASSERT_FALSE(table.isEmpty());
+    QTemporaryDir dir;
+    const QString path = written(dir, "scores.sen", twoFrames(table));
+    const SenoneFrames frames = SenoneFrames::read(path, table.senones());
+    ASSERT_EQ(frames.frames(), 2);
+    QFile whole(path);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    EXPECT_EQ(frames.window(-5, 9), whole.readAll());  // clamped to the file's frames
+    struct Case {
+        int first, last;
+        QList<int> iy;  // IY's best score in each frame of the stretch
+    };
+    const Case cases[] = {{0, 0, {-300}}, {1, 1, {-40}}, {1, 5, {-40}}, {1, 0, {}}};
+    for (const Case& c : cases) {
+        const QList<QList<int>> best =
+            bestSenonePerPhone(written(dir, "window.sen", frames.window(c.first, c.last)), table);
+        QList<int> iy;
+        for (const QList<int>& frame : best) iy.append(frame[table.indexOf("IY")]);
+        EXPECT_EQ(iy, c.iy) << c.first << ".." << c.last;
+    }
+    // A file of another model's senones, or damaged, has no frames.
+    EXPECT_EQ(SenoneFrames::read(path, table.senones() - 1).frames(), 0);
+    EXPECT_EQ(SenoneFrames::read(dir.filePath("missing"), table.senones()).frames(), 0);
 }
 
 TEST(SenoneScores, ADamagedModelDefinitionReadsAsNoTable) {

@@ -409,6 +409,8 @@ TEST_F(PronunciationEngineTest, OnePhonemeWrongScoresBelowTheRightReadingInMostV
     };
     const Case cases[] = {
         {QStringLiteral("I like green."), QStringLiteral("I like [[gl'i:n]]."), 2},
+        // A consonant said as another of its class, aligned as the expected one.
+        {QStringLiteral("I like green."), QStringLiteral("I [[r'aIk]] green."), 1},
         {QStringLiteral("My favourite colour is blue."), QStringLiteral("My favourite colour is [[br'u:]]."),
          4},
     };

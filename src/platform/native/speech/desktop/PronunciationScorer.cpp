@@ -138,11 +138,34 @@ constexpr PhoneClass kPhoneClasses[] = {
 constexpr double kGoodnessWeight = 0.1;
 constexpr double kRivalryWeight = 0.5;
 constexpr double kMarginWeight = 0.4;
-// A word's 0..1: this share of it is its weakest phone's, the rest its phones' mean. Weighting the
-// weakest phone by 0.25 or 0.5 raised the phoneme-error AUC by under 0.01 and cost correct readings'
-// 5th percentile 11 to 22 points: a word follows its worst phones through them scoring 0 (replaced or
-// at their class's `wrong`) within the mean.
-constexpr double kWeakestPhoneWeight = 0.0;
+// A word's 0..1: this share of it is its weakest phone's competition (see Phone) as 0..1, the rest
+// its phones' mean. The competition is the classical test of a phone: said, or another of its class,
+// the rest read as placed. A one-phoneme error loses there to the phone said ("rike": L to R), while
+// the mean of the word's phones dilutes it. Weighting the weakest phone's 0..1 of the other measures
+// by 0.25 or 0.5 had raised the phoneme-error AUC by under 0.01 and cost correct readings' 5th
+// percentile 11 to 22 points; by its competition, 0.1 (0.05 to 0.15 tried) raised the phoneme-error
+// AUC on the fitting readings from 0.754 to 0.767 against every right word and from 0.698 to 0.710
+// against the same word read right, the substitution AUC from 0.951 to 0.960, and the least voice's
+// 5th percentile of correct readings from 72.5 to 74.0. As the competition's share of a phone's 0..1
+// among the other measures (0.1 to 0.5 tried) it raised the phoneme-error AUC by 0.003 at most.
+constexpr double kWeakestPhoneWeight = 0.1;
+// A phone's competition maps to 0..1 like the measures above, by its class's (in kPhoneClasses'
+// order) `right` and `wrong`: the 10th and 1st percentile of the competition of the class's phones
+// in correct readings (2,017 phones of 132 readings on the fitting readings; the 5th to 20th and 0.2nd
+// to 2nd tried). It is the phone's whole score, not per frame of it: per frame the phoneme-error AUC
+// came to 0.761 at best.
+struct CompetitionRange {
+    double right;
+    double wrong;
+};
+constexpr CompetitionRange kCompetitionRanges[] = {
+    {-242, -418},  // vowels
+    {-173, -348},  // stops
+    {-264, -412},  // fricatives, affricates
+    {-73, -268},   // nasals
+    {-162, -301},  // liquids and glides
+};
+static_assert(std::size(kCompetitionRanges) == std::size(kPhoneClasses));
 // A recording whose speech goes more than this share to garbage, noise, silence or phones that score
 // 0, or whose placed phones average a goodness below the least, read something else: every word 0.
 // Fitted in the same grid (shares 0.4-0.7, goodness -60 to -25): at 0.6 every non-answer of
@@ -183,6 +206,13 @@ constexpr double kChoiceReplacedShare = 0.5;
 // more than the word), and at least 3.3 in reversed "Good morning, teacher." read for "dog" (the
 // full run: at most 2.3 against at least 3.7); 3 lies between. "It is a dog" for "dog" is 7 for 3.
 constexpr double kMostHeardPhonesPerExpected = 3.0;
+// A phone's competition is measured over its frames and those of this many placed phones either side
+// of it, which realign with it. On the fitting readings the phone alone (0) lowered the phoneme-error
+// AUC by 0.01, 2 or 3 neighbours gave it no higher (0.003 lower), and every placed phone over the
+// whole recording no higher either, at twice the time: a median real-time factor of 0.49 for readings
+// over 5 s against 0.23. With one neighbour the competition costs about a tenth more of the quick
+// bench's processor time.
+constexpr int kCompetitionNeighbours = 1;
 // The recogniser's frame.
 constexpr int kFrameMs = 10;
 // A reading is also searched as hesitation sounds alone ("uh", "um", "er", "hmm": these phones, any
@@ -388,15 +418,26 @@ double PronunciationScorer::phoneScore(const Phone& phone) {
     return sum / weights;
 }
 
-double PronunciationScorer::wordGoodness(const QList<double>& phoneScores) {
-    if (phoneScores.isEmpty()) return std::numeric_limits<double>::quiet_NaN();
+double PronunciationScorer::wordGoodness(const QList<Phone>& phones) {
+    if (phones.isEmpty()) return std::numeric_limits<double>::quiet_NaN();
     double sum = 0.0;
     double weakest = 1.0;
-    for (double s : phoneScores) {
-        sum += s;
-        weakest = std::min(weakest, s);
+    bool measured = false;
+    for (const Phone& phone : phones) {
+        sum += phoneScore(phone);
+        const PhoneClass& c = classOf(phone.name);
+        if (phone.replaced) {
+            weakest = std::min(weakest, c.replacedCredit);
+        } else if (!std::isnan(phone.competition)) {
+            const CompetitionRange& range = kCompetitionRanges[&c - kPhoneClasses];
+            weakest = std::min(weakest, withinRange(phone.competition, range.right, range.wrong));
+        } else {
+            continue;
+        }
+        measured = true;
     }
-    return kWeakestPhoneWeight * weakest + (1.0 - kWeakestPhoneWeight) * sum / double(phoneScores.size());
+    const double mean = sum / double(phones.size());
+    return measured ? kWeakestPhoneWeight * weakest + (1.0 - kWeakestPhoneWeight) * mean : mean;
 }
 
 QList<PronunciationScorer::Pronunciation> PronunciationScorer::dictionaryPronunciations(
@@ -452,9 +493,11 @@ QList<PronunciationScorer::Segment> PronunciationScorer::decode(ps_decoder_s* de
     return segments(decoder, pathScore);
 }
 
-QList<PronunciationScorer::Segment> PronunciationScorer::decodeSenones(const char* search, int* pathScore) {
+QList<PronunciationScorer::Segment> PronunciationScorer::decodeSenones(const char* search, int* pathScore,
+                                                                       QByteArray window) {
     if (ps_set_search(_decoder, search) != 0) return {};
-    FILE* file = std::fopen(_senones.toLocal8Bit().constData(), "rb");
+    FILE* file = window.isEmpty() ? std::fopen(_senones.toLocal8Bit().constData(), "rb")
+                                  : fmemopen(window.data(), size_t(window.size()), "rb");
     if (!file) return {};
     const int frames = ps_decode_senscr(_decoder, file);
     std::fclose(file);
@@ -632,14 +675,14 @@ void PronunciationScorer::setBeams(double beam, double wordBeam) {
 }
 
 QList<PronunciationScorer::Segment> PronunciationScorer::search(fsg_model_s* fsg, const PcmAudio& audio,
-                                                                int* pathScore) {
+                                                                int* pathScore, const QByteArray& window) {
     // The search replaced here is never the active one: the loop ran last.
     ps_set_search(_decoder, kLoop);
     const bool set = ps_set_fsg(_decoder, kAlignment, fsg) == 0;
     fsg_model_free(fsg);
     if (!set) return {};
     const QList<Segment> segments = _senones.isEmpty() ? decode(_decoder, kAlignment, audio, pathScore)
-                                                       : decodeSenones(kAlignment, pathScore);
+                                                       : decodeSenones(kAlignment, pathScore, window);
     ps_set_search(_decoder, kLoop);
     ps_unset_search(_decoder, kAlignment);
     return segments;
@@ -672,6 +715,51 @@ void PronunciationScorer::measureRivalry(Score& score, const QList<QList<Segment
     for (qsizetype i = 0; i < placed.size(); ++i)
         for (qsizetype k = 0; k < placed[i].size(); ++k)
             score.phones[i][k].rivalry = double(placed[i][k].acoustic) - over(rival, placed[i][k]);
+}
+
+void PronunciationScorer::measureCompetition(Score& score, const QList<QList<Segment>>& placed,
+                                             const PcmAudio& audio) {
+    const SenoneFrames frames = SenoneFrames::read(_senones, _senonePhones.senones());
+    if (frames.frames() <= 0) return;
+    struct Placed {
+        int word;
+        Phone* phone;
+        Segment segment;
+    };
+    QList<Placed> chain;
+    for (qsizetype i = 0; i < placed.size(); ++i)
+        for (qsizetype k = 0; k < placed[i].size(); ++k)
+            chain.append({int(i), &score.phones[i][k], placed[i][k]});
+    logmath_t* logmath = ps_get_logmath(_decoder);
+    const float lw = cmd_ln_float32_r(ps_get_config(_decoder), "-lw");
+    // The placed phones from..to in order; `free` among them any other phone of its class, or none.
+    const auto grammar = [&](qsizetype from, qsizetype to, qsizetype free) {
+        fsg_model_t* fsg = fsg_model_init(kAlignment, logmath, lw, int(to - from + 2));
+        fsg->start_state = 0;
+        fsg->final_state = int(to - from + 1);
+        for (qsizetype p = from; p <= to; ++p) {
+            const QByteArray& name = chain[p].phone->name;
+            for (const QByteArray& other : QByteArray(classOf(name).phones).split(' '))
+                if ((p == free) == (other != name))
+                    fsg_model_trans_add(
+                        fsg, int(p - from), int(p - from + 1), 0,
+                        fsg_model_word_add(
+                            fsg, phoneWord(kReplaced, score.alternative, chain[p].word, other).constData()));
+        }
+        return fsg;
+    };
+    for (qsizetype p = 0; p < chain.size(); ++p) {
+        Phone& phone = *chain[p].phone;
+        // A replaced phone scores its class's credit whatever its competition.
+        if (phone.replaced || phone.frames <= 0) continue;
+        const qsizetype from = std::max<qsizetype>(0, p - kCompetitionNeighbours),
+                        to = std::min<qsizetype>(chain.size() - 1, p + kCompetitionNeighbours);
+        const QByteArray window = frames.window(chain[from].segment.first, chain[to].segment.last);
+        int fixed = 0, rival = 0;
+        if (!search(grammar(from, to, -1), audio, &fixed, window).isEmpty() &&
+            !search(grammar(from, to, p), audio, &rival, window).isEmpty())
+            phone.competition = double(fixed - rival);
+    }
 }
 
 double PronunciationScorer::classMargin(const QByteArray& phone, const Segment& segment,
@@ -840,15 +928,16 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             if (score.againstHesitation < kLeastAgainstHesitation) score.refused = true;
         }
     }
-    if (!score.refused) measureRivalry(score, placedSegments, audio);
+    if (!score.refused) {
+        measureRivalry(score, placedSegments, audio);
+        if (!_senones.isEmpty()) measureCompetition(score, placedSegments, audio);
+    }
 
     // Words without a pronunciation are left out of the total: they take the mean of the others.
     double sum = 0.0;
     int scored = 0;
     for (int i = 0; i < words; ++i) {
-        QList<double> phoneScores;
-        for (const Phone& p : score.phones[i]) phoneScores.append(phoneScore(p));
-        score.goodness.append(wordGoodness(phoneScores));
+        score.goodness.append(wordGoodness(score.phones[i]));
         const bool placed = !std::isnan(score.goodness.back());
         score.wordScores.append(score.refused || !placed ? 0.0 : 10.0 * score.goodness.back());
         if (!expected[score.alternative][i].isEmpty()) {

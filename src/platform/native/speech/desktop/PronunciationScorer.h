@@ -34,8 +34,10 @@ struct SpeechModel final {
 // both searches score the same acoustic units; a phone's goodness is its aligned acoustic score minus
 // the loop's over the same frames, per frame, at most about 0 when it was said right. It is weighed
 // with how the phone fares against the other phones of its class in its place: over its frames as a
-// whole (rivalry) and frame by frame (class margin). Each expected word may instead be taken by
-// garbage phones or skipped, so a word that was not said is not forced onto its neighbours' frames;
+// whole (rivalry) and frame by frame (class margin). A word scores its phones' mean, its weakest
+// phone weighted by the classical test: that phone, or another of its class, the phones around it
+// realigned (competition). Each expected word may instead be taken by garbage phones or skipped, so
+// a word that was not said is not forced onto its neighbours' frames;
 // it scores 0. A recording that is mostly garbage, aligns too poorly as a whole, or is explained nearly
 // as well by hesitation sounds alone, was a reading of something else: every word scores 0. The alternatives
 // of a multiple choice share one grammar, each word with its garbage and replaced phones as in one sentence;
@@ -55,6 +57,10 @@ public:
         // Per frame of it, the best senone score of its own phone less that of the best phone of its
         // class: 0 when none of its class fits any frame better. NaN where not measured.
         double classMargin = std::numeric_limits<double>::quiet_NaN();
+        // The score of the placed phones around it aligned in order over their frames, less that of
+        // the same alignment with it alone free to be another phone of its class: above 0 when it
+        // fits there better than each of them. NaN where not measured.
+        double competition = std::numeric_limits<double>::quiet_NaN();
     };
     struct Score {
         int alternative = 0;
@@ -91,8 +97,9 @@ public:
     // A placed phone's 0 to 1: by its goodness, its rivalry and its class margin; a replaced phone's is its
     // class's credit for one.
     static double phoneScore(const Phone& phone);
-    // A word's 0 to 1 from its phones' 0 to 1: the mean, with the weakest phone weighted.
-    static double wordGoodness(const QList<double>& phoneScores);
+    // A word's 0 to 1 from its placed phones: the mean of their 0 to 1, with the weakest phone by its
+    // competition weighted.
+    static double wordGoodness(const QList<Phone>& phones);
 
 private:
     struct Segment {
@@ -112,10 +119,13 @@ private:
     // The free loop over the recording, keeping its senone scores for the alignments where it can.
     QList<Segment> decodeLoop(const PcmAudio& audio, int* pathScore = nullptr, double* warp = nullptr);
     // An alignment over the senone scores the loop kept of the same recording.
-    QList<Segment> decodeSenones(const char* search, int* pathScore = nullptr);
+    // window: senone scores to search instead of all the loop kept.
+    QList<Segment> decodeSenones(const char* search, int* pathScore = nullptr, QByteArray window = {});
     static QList<Segment> segments(ps_decoder_s* decoder, int* pathScore = nullptr);  // of its last search
     bool prepareLoop(ps_decoder_s* decoder);
-    QList<Segment> search(fsg_model_s* fsg, const PcmAudio& audio, int* pathScore = nullptr);
+    // window: with the senone scores kept, a stretch of them to search instead (see decodeSenones).
+    QList<Segment> search(fsg_model_s* fsg, const PcmAudio& audio, int* pathScore = nullptr,
+                          const QByteArray& window = {});
     void setBeams(double beam, double wordBeam);
     // The phone words of every position of each alternative (counts: the words of each).
     bool addWords(int alternatives, const QList<int>& counts);
@@ -128,6 +138,9 @@ private:
     // Each placed phone's rivalry, by a search of its own over the placed phones (placed: their
     // segments of the alignment).
     void measureRivalry(Score& score, const QList<QList<Segment>>& placed, const PcmAudio& audio);
+    // Each placed phone's competition, by searches of the placed phones around it over their frames
+    // (placed: their segments of the alignment).
+    void measureCompetition(Score& score, const QList<QList<Segment>>& placed, const PcmAudio& audio);
     // The phone's class margin over the frames of its segment (best: bestSenonePerPhone of the recording).
     double classMargin(const QByteArray& phone, const Segment& segment, const QList<QList<int>>& best) const;
     fsg_model_s* alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives);

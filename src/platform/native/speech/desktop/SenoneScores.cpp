@@ -95,6 +95,33 @@ SenonePhones SenonePhones::read(const QString& path) {
     return table;
 }
 
+SenoneFrames SenoneFrames::read(const QString& path, int senones) {
+    SenoneFrames file;
+    file._data = readAll(path);
+    // The layout bestSenonePerPhone reads.
+    const qsizetype end = file._data.indexOf("endhdr\n");
+    quint32 mark = 0;
+    Reader in(file._data, end < 0 ? -1 : end + 7);
+    if (senones <= 0 || !in.take(mark) || mark != 0x11223344) return {};
+    file._header = in.at();
+    file._starts.append(in.at());
+    while (in.at() < file._data.size()) {
+        qint16 scored = 0;
+        if (!in.take(scored) || scored <= 0 || scored > senones ||
+            !in.skip((scored == senones ? 0 : scored) + 2 * qsizetype(scored)))
+            return {};
+        file._starts.append(in.at());
+    }
+    return file;
+}
+
+QByteArray SenoneFrames::window(int first, int last) const {
+    first = std::max(first, 0);
+    last = std::min(last, frames() - 1);
+    if (first > last) return _data.left(_header);
+    return _data.left(_header) + _data.mid(_starts[first], _starts[last + 1] - _starts[first]);
+}
+
 QList<QList<int>> bestSenonePerPhone(const QString& path, const SenonePhones& phones) {
     QFile file(path);
     if (phones.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};

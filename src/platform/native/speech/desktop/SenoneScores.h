@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <algorithm>
 
 namespace platform {
 
@@ -21,6 +22,23 @@ public:
 private:
     QList<QByteArray> _names;
     QList<qint16> _phoneOf;
+};
+
+// The frames of a senone score file (as PocketSphinx writes with -senlogdir), to search a stretch of them
+// again.
+class SenoneFrames final {
+public:
+    // Empty when the file cannot be read or is not of a model with this many senones.
+    static SenoneFrames read(const QString& path, int senones);
+
+    int frames() const { return std::max(0, int(_starts.size()) - 1); }
+    // A senone score file of frames first to last alone (clamped to the file's).
+    QByteArray window(int first, int last) const;
+
+private:
+    QByteArray _data;
+    qsizetype _header = 0;     // the text lines and the byte-order mark
+    QList<qsizetype> _starts;  // each frame's, and the end
 };
 
 // Per frame of a senone score file (as PocketSphinx writes with -senlogdir), each base phone's best
