@@ -352,9 +352,12 @@ TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
         QString voice;  // none: spoken's, in white noise when noisy; else at 130 words a minute in a room
     };
     const Case cases[] = {
-        {QStringLiteral("cat|dog|pig"), QStringLiteral("What is your name?")},
-        {QStringLiteral("cat|dog|pig"), QStringLiteral("What is your name?"), true},
-        {kGreeting + "|" + kFootball + "|" + kLibrary, QStringLiteral("The cat sat on the mat by the door.")},
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("What is your name?"), false, {}},
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("What is your name?"), true, {}},
+        {kGreeting + "|" + kFootball + "|" + kLibrary,
+         QStringLiteral("The cat sat on the mat by the door."),
+         false,
+         {}},
         // A hesitation, in a noisy room.
         {QStringLiteral("cat|dog|pig"), QStringLiteral("uh"), true, QStringLiteral("en-us")},
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), true, QStringLiteral("en-us-nyc")},
