@@ -62,9 +62,9 @@ PcmAudio spoken(const QString& voice, const QString& text, bool child = false) {
                   child ? QStringLiteral("99") : QStringLiteral("50"), QStringLiteral("-w"), wav, text});
     QProcess sox;
     if (espeak.waitForFinished(20000) && espeak.exitCode() == 0)
-        sox.start(QStringLiteral("sox"),
-                  QStringList{wav, "-r", "16000", "-t", "raw", "-e", "signed", "-b", "16", "-c", "1", "-"} +
-                      (child ? QStringList{"pitch", "350"} : QStringList{}));
+        sox.start(QStringLiteral("sox"), QStringList{"-R", wav, "-r", "16000", "-t", "raw", "-e", "signed",
+                                                     "-b", "16", "-c", "1", "-"} +
+                                             (child ? QStringList{"pitch", "350"} : QStringList{}));
     sox.waitForFinished(20000);
     return PcmAudio{.sampleRate = kRate, .channels = 1, .samples = sox.readAllStandardOutput()};
 }

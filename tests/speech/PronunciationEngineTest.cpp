@@ -38,7 +38,7 @@ PcmAudio quietRoom() {
 }
 
 // The text as an espeak-ng voice says it (its [[...]] phoneme input too) at this many words a
-// minute, 16 kHz mono; made once.
+// minute, 16 kHz mono, the same on every run; made once.
 PcmAudio spokenBy(const QString& voice, const QString& text, int wordsPerMinute = 175) {
     static QTemporaryDir dir;
     static QHash<QString, PcmAudio> made;
@@ -51,11 +51,11 @@ PcmAudio spokenBy(const QString& voice, const QString& text, int wordsPerMinute 
                       QStringLiteral("-w"), wav, text});
         QProcess sox;
         if (espeak.waitForFinished(20000) && espeak.exitCode() == 0)
-            sox.start(
-                QStringLiteral("sox"),
-                {wav, QStringLiteral("-r"), QStringLiteral("16000"), QStringLiteral("-t"),
-                 QStringLiteral("raw"), QStringLiteral("-e"), QStringLiteral("signed"), QStringLiteral("-b"),
-                 QStringLiteral("16"), QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-")});
+            sox.start(QStringLiteral("sox"),
+                      {QStringLiteral("-R"), wav, QStringLiteral("-r"), QStringLiteral("16000"),
+                       QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-e"),
+                       QStringLiteral("signed"), QStringLiteral("-b"), QStringLiteral("16"),
+                       QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-")});
         sox.waitForFinished(20000);
         made[key] = mono16k(sox.readAllStandardOutput());
         EXPECT_FALSE(made[key].samples.isEmpty()) << "espeak-ng and sox make the test speech";
