@@ -299,12 +299,16 @@ namespace {
 // and formants a fifth higher), hearing them with their frequencies divided by 1.2 rather than as
 // they stand raised correct readings' 5th percentile from 70 to 82 (female) and from 0 and 15 to 49
 // and 64 (the children, whose correct readings were often refused), the substitution AUC from 0.911
-// to 0.928, the phoneme-error AUC from 0.676 to 0.698 and multiple choice from 72 % to 81 % right.
+// to 0.928, the phoneme-error AUC from 0.676 to 0.698 and multiple choice from 72 % to 81 % right;
+// the men's voices were heard as before. Among 1.2, 1.25, 1.3, 1.35 and 1.4 for those voices alone,
+// 1.35 did best: the children's 5th percentile 61 and 60 (1.2: 60 and 50), the woman's 80 (77), the
+// substitution AUC 0.923 (0.909), the phoneme-error AUC 0.690 (0.655) and multiple choice 73 of 108
+// right (66); 1.4 lost substitutions and left a skipped word scored.
 struct VoiceWarp {
     double fromPitchHz;
     double warp;
 };
-constexpr VoiceWarp kWarps[] = {{0.0, 1.0}, {165.0, 1.2}};
+constexpr VoiceWarp kWarps[] = {{0.0, 1.0}, {165.0, 1.35}};
 
 // senones: the folder to write every utterance's senone scores to; none when empty. warp: the front
 // end's frequencies divided by it.
