@@ -29,7 +29,9 @@ struct SpeechModel final {
     bool isPresent() const;
 };
 
-// Scores each expected word's pronunciation by goodness of pronunciation. The recording is aligned
+// Scores each expected word's pronunciation by goodness of pronunciation. A woman's or a child's
+// voice, told by its pitch, is heard with its frequencies lowered toward the men's voices most of
+// the model learnt from. The recording is aligned
 // to the expected words spelt out phone by phone, and decoded by a free loop of the same phones, so
 // both searches score the same acoustic units; a phone's goodness is its aligned acoustic score minus
 // the loop's over the same frames, per frame, at most about 0 when it was said right. It is weighed
@@ -38,8 +40,9 @@ struct SpeechModel final {
 // phone weighted by the classical test: that phone, or another of its class, the phones around it
 // realigned (competition). Each expected word may instead be taken by garbage phones or skipped, so
 // a word that was not said is not forced onto its neighbours' frames;
-// it scores 0. A recording that is mostly garbage, aligns too poorly as a whole, or is explained nearly
-// as well by hesitation sounds alone, was a reading of something else: every word scores 0. The alternatives
+// it scores 0. A recording that is mostly garbage, aligns too poorly as a whole, or (for a one-word
+// answer) is explained nearly as well by hesitation sounds alone, was a reading of something else:
+// every word scores 0. The alternatives
 // of a multiple choice share one grammar, each word with its garbage and replaced phones as in one sentence;
 // the best path names the one read, which is refused as that sentence would be, or when its path scores too
 // far below the free loop's. Not thread-safe: one scoring at a time.
