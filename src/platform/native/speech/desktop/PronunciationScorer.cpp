@@ -232,7 +232,7 @@ constexpr int kFrameMs = 10;
 // Per frame where the loop heard a phone, no limit refused more than 16 without refusing a right
 // choice ("pig" fast in noise, 13 such frames). Only a one-word answer is held to it: in a sentence
 // hesitation sounds explain the weak vowels too, and a child's correct "It is a cat." in noise or
-// reverb came to -9.1 to -13.5 (3 of 12 refused); for sentences the limit refused only 4 further
+// reverb came to -9.1 to -13.5 (3 of its 6 refused); for sentences the limit refused only 4 further
 // non-answers of the bench's raised voices, which the limits above leave to it.
 constexpr const char* kHesitationPhones[] = {"AH", "ER", "M", "HH", "N", "UH"};
 constexpr double kLeastAgainstHesitation = -8.0;
