@@ -722,8 +722,7 @@ void PronunciationScorer::measureRivalry(Score& score, const QList<QList<Segment
 }
 
 void PronunciationScorer::measureCompetition(Score& score, const QList<QList<Segment>>& placed,
-                                             const PcmAudio& audio) {
-    const SenoneFrames frames = SenoneFrames::read(_senones, _senonePhones.senones());
+                                             const SenoneFrames& frames, const PcmAudio& audio) {
     if (frames.frames() <= 0) return;
     struct Placed {
         int word;
@@ -818,7 +817,8 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
                 phoneHeard[f] = true;
     const int heardFrames = int(std::count(phoneHeard.begin(), phoneHeard.end(), true));
 
-    const QList<QList<int>> senoneBest = bestSenonePerPhone(_senones, _senonePhones);
+    const SenoneFrames senones = SenoneFrames::read(_senones, _senonePhones.senones());
+    const QList<QList<int>> senoneBest = senones.bestPerPhone(_senonePhones);
     int pathScore = 0;
     QList<Segment> path = search(alignmentGrammar(expected), audio, &pathScore);
     if (path.isEmpty()) {
@@ -934,7 +934,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     }
     if (!score.refused) {
         measureRivalry(score, placedSegments, audio);
-        if (!_senones.isEmpty()) measureCompetition(score, placedSegments, audio);
+        measureCompetition(score, placedSegments, senones, audio);
     }
 
     // Words without a pronunciation are left out of the total: they take the mean of the others.

@@ -98,7 +98,10 @@ SenonePhones SenonePhones::read(const QString& path) {
 SenoneFrames SenoneFrames::read(const QString& path, int senones) {
     SenoneFrames file;
     file._data = readAll(path);
-    // The layout bestSenonePerPhone reads.
+    file._senones = senones;
+    // Text lines up to "endhdr", a byte-order mark, then per frame the number of senones scored and,
+    // unless that is all of them, the steps from each scored senone to the next; then the scores,
+    // each how much worse than the frame's best.
     const qsizetype end = file._data.indexOf("endhdr\n");
     quint32 mark = 0;
     Reader in(file._data, end < 0 ? -1 : end + 7);
@@ -122,38 +125,31 @@ QByteArray SenoneFrames::window(int first, int last) const {
     return _data.left(_header) + _data.mid(_starts[first], _starts[last + 1] - _starts[first]);
 }
 
-QList<QList<int>> bestSenonePerPhone(const QString& path, const SenonePhones& phones) {
-    QFile file(path);
-    if (phones.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
-    // Text lines up to "endhdr", a byte-order mark, then per frame the number of senones scored and,
-    // unless that is all of them, the steps from each scored senone to the next; then the scores,
-    // each how much worse than the frame's best. Read a frame at a time: a long recording's file
-    // holds tens of megabytes.
-    for (QByteArray line; line != "endhdr\n"; line = file.readLine())
-        if (file.atEnd()) return {};
-    quint32 mark = 0;
-    if (!Reader(file.read(4)).take(mark) || mark != 0x11223344) return {};
-    const int senones = phones.senones();
+QList<QList<int>> SenoneFrames::bestPerPhone(const SenonePhones& phones) const {
+    if (phones.isEmpty() || phones.senones() != _senones) return {};
     QList<QList<int>> frames;
-    QList<quint8> steps;
-    while (!file.atEnd()) {
+    for (int f = 0; f < this->frames(); ++f) {
+        Reader in(_data, _starts[f]);
         qint16 scored = 0;
-        if (!Reader(file.read(2)).take(scored) || scored <= 0 || scored > senones) return {};
-        const bool all = scored == senones;
-        Reader in(file.read((all ? 0 : scored) + 2 * qsizetype(scored)));
-        steps.resize(all ? 0 : scored);
-        for (quint8& step : steps)
-            if (!in.take(step)) return {};
+        in.take(scored);  // checked when read
+        const bool all = scored == _senones;
+        const qsizetype scores = in.at() + (all ? 0 : scored);
         QList<int> best(phones.phones(), std::numeric_limits<int>::min());
+        quint8 step = 0;
         for (int i = 0, senone = 0; i < scored; ++i) {
-            senone = all ? i : senone + steps[i];
-            qint16 score = 0;
-            if (senone >= senones || !in.take(score)) return {};
+            if (!all && !in.take(step)) return {};
+            senone = all ? i : senone + step;
+            const qint16 score = qFromLittleEndian<qint16>(_data.constData() + scores + 2 * qsizetype(i));
+            if (senone >= _senones) return {};
             if (const int p = phones.phoneOf(senone); p >= 0) best[p] = std::max(best[p], -int(score));
         }
         frames.append(best);
     }
     return frames;
+}
+
+QList<QList<int>> bestSenonePerPhone(const QString& path, const SenonePhones& phones) {
+    return SenoneFrames::read(path, phones.senones()).bestPerPhone(phones);
 }
 
 }  // namespace platform

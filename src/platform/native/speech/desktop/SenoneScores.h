@@ -34,9 +34,13 @@ public:
     int frames() const { return std::max(0, int(_starts.size()) - 1); }
     // A senone score file of frames first to last alone (clamped to the file's).
     QByteArray window(int first, int last) const;
+    // Per frame, each base phone's best senone score: 0 for the frame's best senone, below it the
+    // worse. Empty when a score is of no senone of the model.
+    QList<QList<int>> bestPerPhone(const SenonePhones& phones) const;
 
 private:
     QByteArray _data;
+    int _senones = 0;
     qsizetype _header = 0;     // the text lines and the byte-order mark
     QList<qsizetype> _starts;  // each frame's, and the end
 };

@@ -18,19 +18,19 @@ std::optional<double> medianPitchHz(const PcmAudio& audio) {
     const int frame = rate * 40 / 1000, hop = rate * 20 / 1000;
     const int minLag = rate / 400, maxLag = rate / 70;
     if (hop <= 0 || x.size() < size_t(frame + maxLag)) return std::nullopt;
-    const auto energy = [&](size_t start) {
+    std::vector<double> energies;
+    for (size_t start = 0; start + frame + maxLag <= x.size(); start += hop) {
         double e = 0;
         for (int i = 0; i < frame; ++i) e += double(x[start + i]) * x[start + i];
-        return e;
-    };
-    double loudest = 0;
-    for (size_t start = 0; start + frame + maxLag <= x.size(); start += hop)
-        loudest = std::max(loudest, energy(start));
+        energies.push_back(e);
+    }
+    const double loudest = *std::max_element(energies.begin(), energies.end());
 
     std::vector<double> pitches;
     std::vector<double> r(size_t(maxLag) + 2, 0.0);
-    for (size_t start = 0; start + frame + maxLag <= x.size(); start += hop) {
-        const double e0 = energy(start);
+    for (size_t k = 0; k < energies.size(); ++k) {
+        const size_t start = k * size_t(hop);
+        const double e0 = energies[k];
         if (e0 < loudest * 1e-3) continue;  // 30 dB under the loudest: no voice to measure
         for (int lag = 1; lag <= maxLag + 1; ++lag) {
             double c = 0, el = 0;
