@@ -38,7 +38,8 @@ PcmAudio quietRoom() {
 }
 
 // The text as an espeak-ng voice says it (its [[...]] phoneme input too) at this many words a
-// minute, 16 kHz mono, the same on every run; made once.
+// minute, 16 kHz mono, the same on every run; made once. "<voice> child" is that voice at its highest
+// pitch, raised by a further 350 cents, pitch and formants alike, as a child's.
 PcmAudio spokenBy(const QString& voice, const QString& text, int wordsPerMinute = 175) {
     static QTemporaryDir dir;
     static QHash<QString, PcmAudio> made;
@@ -46,16 +47,20 @@ PcmAudio spokenBy(const QString& voice, const QString& text, int wordsPerMinute 
     if (!made.contains(key)) {
         const QString wav = dir.filePath(QStringLiteral("%1.wav").arg(made.size()));
         QProcess espeak;
+        const bool child = voice.endsWith(QLatin1String(" child"));
         espeak.start(QStringLiteral("espeak-ng"),
-                     {QStringLiteral("-v"), voice, QStringLiteral("-s"), QString::number(wordsPerMinute),
-                      QStringLiteral("-w"), wav, text});
+                     (child ? QStringList{QStringLiteral("-p"), QStringLiteral("99")} : QStringList{}) +
+                         QStringList{QStringLiteral("-v"), voice.section(u' ', 0, 0), QStringLiteral("-s"),
+                                     QString::number(wordsPerMinute), QStringLiteral("-w"), wav, text});
         QProcess sox;
         if (espeak.waitForFinished(20000) && espeak.exitCode() == 0)
-            sox.start(QStringLiteral("sox"),
-                      {QStringLiteral("-R"), wav, QStringLiteral("-r"), QStringLiteral("16000"),
-                       QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-e"),
-                       QStringLiteral("signed"), QStringLiteral("-b"), QStringLiteral("16"),
-                       QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-")});
+            sox.start(
+                QStringLiteral("sox"),
+                QStringList{QStringLiteral("-R"), wav, QStringLiteral("-r"), QStringLiteral("16000"),
+                            QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-e"),
+                            QStringLiteral("signed"), QStringLiteral("-b"), QStringLiteral("16"),
+                            QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-")} +
+                    (child ? QStringList{QStringLiteral("pitch"), QStringLiteral("350")} : QStringList{}));
         sox.waitForFinished(20000);
         made[key] = mono16k(sox.readAllStandardOutput());
         EXPECT_FALSE(made[key].samples.isEmpty()) << "espeak-ng and sox make the test speech";
@@ -249,6 +254,15 @@ TEST_F(PronunciationEngineTest, MultipleChoiceNamesTheAlternativeReadAndScoresIt
         EXPECT_EQ(result.wordScores.size(), SpeechText::words(c.read).size()) << c.read.toStdString();
         EXPECT_GE(result.score, 60) << lastText.toStdString();
     }
+    // A child's "It is a pen." whose "It is" the model hears poorly: the alternative that explains
+    // the speech is named, not the shorter one that leaves those words to silence.
+    for (const char* voice : {"en-us child", "en-gb child"}) {
+        const SpeechResult result =
+            scored(QStringLiteral("It is a cat.|A pen|It is a pen."),
+                   inRoom(spokenBy(QLatin1String(voice), QStringLiteral("It is a pen."), 130)));
+        ASSERT_EQ(result.status, SpeechResult::Status::Done) << voice << ": " << lastText.toStdString();
+        EXPECT_EQ(result.alternative, 2) << voice << ": " << lastText.toStdString();
+    }
     // A quick one-word answer in a noisy room, little of it clear of the noise, is heard and named.
     for (const char* voice : {"en-gb", "en-gb-x-rp", "en-gb-scotland", "en-029"}) {
         const SpeechResult result =
@@ -361,6 +375,10 @@ TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
         // A hesitation, in a noisy room.
         {QStringLiteral("cat|dog|pig"), QStringLiteral("uh"), true, QStringLiteral("en-us")},
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), true, QStringLiteral("en-us-nyc")},
+        // Another word that shares sounds with an alternative: its vowel is heard as another.
+        {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-us")},
+        {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-gb")},
+        {QStringLiteral("red|blue"), QStringLiteral("green"), true, QStringLiteral("en-gb-scotland")},
     };
     for (const Case& c : cases) {
         const PcmAudio audio = !c.voice.isEmpty() ? inRoom(spokenBy(c.voice, c.read, 130), c.noisy)

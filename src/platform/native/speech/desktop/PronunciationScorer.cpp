@@ -174,21 +174,39 @@ static_assert(std::size(kCompetitionRanges) == std::size(kPhoneClasses));
 // placed phones align worse ("My is blue" for "My favourite colour is blue": -38).
 constexpr double kMostGarbageShare = 0.6;
 constexpr double kLeastUtteranceGoodness = -40.0;
-// A multiple choice is read as the alternative whose alignment scores best, and that alignment must
-// also come near the free loop: its path's whole score (acoustic, garbage and replaced phones at
-// their odds) less the loop's, per frame where the loop heard a phone, at least this. A reading of
-// none of them fits its best alternative little better than garbage does. On the scoring bench's
-// fitting readings (--quick: 72 of one alternative, 24 of none), the best alternative of a reading
-// of none came to -22.7 at most, and the right one (named, and not refused by the rules above) to
-// -18.7 at least but once (-24.1, en-029's "It is a pen." in noise); -21 lies between. On all the
-// readings (216 and 72) that kept 186 of those 189 right ones and told all 72 of none.
-constexpr double kLeastChoiceAgainstLoop = -21.0;
-// In a multiple choice a replaced phone counts as this share of unexplained speech: the limit
-// against the loop already tells a reading of none of them, and an accent's vowel ("peeg" for "pig",
-// en-029) should not turn the right choice into none. On all the bench's choices (216 of one
-// alternative, 72 of none), 0.5 and 0 each kept 2 more right "pig" readings than 1, and every none was
-// still told.
-constexpr double kChoiceReplacedShare = 0.5;
+// A multiple choice is read as the alternative whose alignment explains the recording best (below),
+// and that alignment must also come near the free loop: its path's whole score (acoustic, garbage and
+// replaced phones at their odds) less the loop's, per frame where the loop heard a phone, at least this.
+// A reading of none of them fits its best alternative little better than garbage does. Fitted with
+// the share and the costs below on the scoring bench's choices (--quick --dump: 108 readings of one
+// alternative, 90 of none, among them "hmm" and "uh" for "cat|dog|pig" and "green" for "red|blue"),
+// each alternative aligned alone: -20, -21, -22, -23 and -25 kept 91, 92, 93, 93 and 95 right and
+// told 77, 76, 75, 72 and 70 of none (on the other two thirds, 216 and 180: 181, 185, 187, 190 and 191
+// right, 151, 148, 144, 142 and 133 told).
+constexpr double kLeastChoiceAgainstLoop = -22.0;
+// In a multiple choice a replaced phone counts as this share of unexplained speech: a vowel heard as
+// another is little evidence for an alternative ("green" read for "red|blue" aligns as R, a replaced
+// vowel and a squeezed D), but an accent's vowel ("peeg" for "pig", en-029) should not turn the right
+// choice into none. In the same fit 0.7, 0.75 and 0.8 kept 93, 93 and 92 right and told 71, 75 and 80
+// of none (0.5, with the other constants as they were: 90 and 62). From 0.85 on, en-029's quick "pig"
+// in a noisy room (the engine tests) goes over kMostGarbageShare and is told as none; at 0.8 it is
+// at its edge.
+constexpr double kChoiceReplacedShare = 0.75;
+// The alternative read is the one whose own alignment explains the recording best: its path's score
+// less this for each frame of speech its path leaves unexplained (garbage, or silence where the free
+// loop heard phones, outside the quiet the recording was cut with), and less this for each expected
+// phone squeezed into the fewest frames a phone can take (three, one a state). By its path's score
+// alone a short alternative wins the speech a longer one explains: the model fits a child's poorly
+// heard "It is" as silence better than as those words, and "It is a pen." was named "A pen" in 11 of
+// the raised voices' 12 readings. A squeezed phone is one the alignment found little sound for, as
+// "green" squeezes its G into the gap before "red" in noise. In the same fit 0, 10, 20 and 30 per
+// frame kept 90, 92, 93 and 93 right, and 0, 100, 200 and 300 per phone 92, 91, 93 and 91, each telling
+// 73-75 of none; 20 is about a correct phone's deficit against the loop per frame, 200 about half a
+// skipped word. With the share and the limit as they were (0.5, -21), the choice alone named 92 right
+// and on the other two thirds 185 (the best path of one grammar of all the alternatives: 90 and 179).
+constexpr double kChoiceUnexplainedCost = 20.0;
+constexpr double kChoiceSqueezedCost = 200.0;
+constexpr int kFewestPhoneFrames = 3;
 // The speech counted against kMostGarbageShare leaves out the quiet the recording was cut with at
 // either end, where the free loop hears phones in the floor noise, and counts a pause inside a word,
 // which no reading of it has. That quiet alone took Caribbean English's correct "It is a cat" read at
@@ -624,8 +642,8 @@ fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronu
                     fsg_model_trans_add(fsg, int32(state), target, 0, wid);
                     // In a multiple choice too: an alternative passes for another only where its
                     // replaced phones cost less than the other's own. On the scoring bench the best
-                    // path named an alternative other than the one read in 13 of 216 readings, 17
-                    // without them.
+                    // path of all the alternatives named one other than the one read in 13 of 216
+                    // readings, 17 without them.
                     for (const QByteArray& other : QByteArray(classOf(phones[p]).phones).split(' '))
                         if (other != phones[p])
                             fsg_model_trans_add(
@@ -669,6 +687,38 @@ fsg_model_s* PronunciationScorer::rivalGrammar(int alternative, const QList<QLis
             ++state;
         }
     return fsg;
+}
+
+QList<PronunciationScorer::Segment> PronunciationScorer::alignChoice(
+    const QList<QList<QList<Pronunciation>>>& alternatives, const PcmAudio& audio, const QList<bool>& heard,
+    int* pathScore) {
+    const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
+    QList<Segment> best;
+    double bestFit = -std::numeric_limits<double>::infinity();
+    for (qsizetype a = 0; a < alternatives.size(); ++a) {
+        QList<QList<QList<Pronunciation>>> alone(alternatives.size());
+        alone[a] = alternatives[a];
+        int score = 0;
+        QList<Segment> path = search(alignmentGrammar(alone), audio, &score);
+        if (path.isEmpty()) continue;
+        int unexplained = 0, squeezed = 0;
+        for (const Segment& segment : path) {
+            const int frames = segment.last - segment.first + 1;
+            if (frames <= 0) continue;
+            const char kind = parsePhoneWord(segment.word).kind;
+            if (kind == kExpected && frames <= kFewestPhoneFrames) ++squeezed;
+            if (kind == kExpected || kind == kReplaced) continue;
+            for (int f = std::max(segment.first, 0); f <= segment.last && f < heard.size(); ++f)
+                if (kind == kGarbage || (heard[f] && f >= margin && f < heard.size() - margin)) ++unexplained;
+        }
+        const double fit = score - kChoiceUnexplainedCost * unexplained - kChoiceSqueezedCost * squeezed;
+        if (fit > bestFit) {
+            bestFit = fit;
+            best = path;
+            if (pathScore) *pathScore = score;
+        }
+    }
+    return best;
 }
 
 void PronunciationScorer::setBeams(double beam, double wordBeam) {
@@ -820,12 +870,17 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     const SenoneFrames senones = SenoneFrames::read(_senones, _senonePhones.senones());
     const QList<QList<int>> senoneBest = senones.bestPerPhone(_senonePhones);
     int pathScore = 0;
-    QList<Segment> path = search(alignmentGrammar(expected), audio, &pathScore);
+    const bool choice = alternatives.size() > 1;
+    const auto align = [&] {
+        return choice ? alignChoice(expected, audio, phoneHeard, &pathScore)
+                      : search(alignmentGrammar(expected), audio, &pathScore);
+    };
+    QList<Segment> path = align();
     if (path.isEmpty()) {
         // Speech tight against the recording's ends can leave every path to the grammar's end
         // pruned; wider beams find one, at twice the time, so only then.
         setBeams(kWideBeam, kWideWordBeam);
-        path = search(alignmentGrammar(expected), audio, &pathScore);
+        path = align();
         setBeams(kBeam, kWordBeam);
     }
     Score score;
@@ -846,7 +901,6 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     // speech was cut with at either end is no speech, whatever the loop makes of it.
     const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
     const auto inMargin = [&](int f) { return f < margin || f >= loop.size() - margin; };
-    const bool choice = alternatives.size() > 1;
     int speechFrames = 0, unexplainedFrames = 0, phoneFrames = 0;
     double goodnessSum = 0.0;
     int pauseFrames = 0, pauseHeard = 0;  // silence since the last expected phone
@@ -915,8 +969,8 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     score.refused = phoneFrames == 0 || score.garbageShare > kMostGarbageShare ||
                     heardPhones > kMostHeardPhonesPerExpected * expectedPhones ||
                     score.utteranceGoodness < kLeastUtteranceGoodness;
-    // The path through every alternative is the best of their own alignments: the one read, when its
-    // score comes close enough to the free loop's.
+    // The alternative that explains the recording best is the one read, when its score comes close
+    // enough to the free loop's.
     const double againstLoop = double(pathScore - loopScore) / std::max(heardFrames, 1);
     if (choice && againstLoop < kLeastChoiceAgainstLoop) score.refused = true;
     const bool oneWord = std::all_of(alternatives.begin(), alternatives.end(),

@@ -42,10 +42,11 @@ struct SpeechModel final {
 // a word that was not said is not forced onto its neighbours' frames;
 // it scores 0. A recording that is mostly garbage, aligns too poorly as a whole, or (for a one-word
 // answer) is explained nearly as well by hesitation sounds alone, was a reading of something else:
-// every word scores 0. The alternatives
-// of a multiple choice share one grammar, each word with its garbage and replaced phones as in one sentence;
-// the best path names the one read, which is refused as that sentence would be, or when its path scores too
-// far below the free loop's. Not thread-safe: one scoring at a time.
+// every word scores 0. Each alternative
+// of a multiple choice is aligned as one sentence, with its garbage and replaced phones; the one read is
+// the one whose alignment explains the speech best, the speech it leaves to garbage or silence and the
+// phones it squeezes counted against it, and it is refused as that sentence would be, or when its path
+// scores too far below the free loop's. Not thread-safe: one scoring at a time.
 class PronunciationScorer final {
 public:
     struct Phone {
@@ -148,6 +149,10 @@ private:
     // The phone's class margin over the frames of its segment (best: bestSenonePerPhone of the recording).
     double classMargin(const QByteArray& phone, const Segment& segment, const QList<QList<int>>& best) const;
     fsg_model_s* alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives);
+    // The alignment of the alternative read (see kChoiceUnexplainedCost); heard: per frame, whether the
+    // free loop heard a phone there. pathScore: that alignment's.
+    QList<Segment> alignChoice(const QList<QList<QList<Pronunciation>>>& alternatives, const PcmAudio& audio,
+                               const QList<bool>& heard, int* pathScore);
 
     // The loop, keeping its senone scores, with the front end's frequencies warped by one factor.
     struct LoopDecoder {
