@@ -248,11 +248,13 @@ constexpr double kLeastAgainstHesitation = -8.0;
 // there worse than the vowel or the quiet around it; a word said has its consonants, which fit
 // their own frames. On the fitting readings (--quick) correct, mispronounced, substituted and
 // rightly chosen one-word answers came to -48.8 at the least (a Scottish "dog" in noise, whose stops
-// the noise masks) and lone hesitations to -52.3 to -61.5 in 3 of 5 (the rest -30 to -49 with the
-// hesitation search at -5.3 to -5.8 in two). On all the readings the limits refused 9 of the 13
-// "uh" for "dog" the other limits kept, and 6 hesitations told as none of the alternatives, and no
-// reading of the word: the least right one came to -48.8 alone, and to -25.3 among those within -4
-// of the hesitation search.
+// the noise masks), and the lone "uh" the other limits kept (5 for "dog", 1 for "cat|dog|pig") to
+// -52.3 to -61.5 in 3 of them, the rest -30.1 to -48.7; two of those came within -4 of the
+// hesitation search (at -35.2 and -48.7), where right answers came to -14.1 at the least. On all
+// the readings the limits refused 9 of the 13 "uh" for "dog" that the other limits kept, told 6 "uh"
+// for "cat|dog|pig" as none of them, and refused no reading of a word (the least right one -48.8;
+// -14.1 within -4 of the hesitation search). -51 lies between -48.8 and -52.3, -35 between -14.1
+// and -35.2; -4 is half the hesitation limit's -8 and was set, not swept.
 constexpr double kLeastConsonantsAgainstNone = -51.0;
 constexpr double kLeastConsonantsNearHesitation = -35.0;
 constexpr double kNearHesitation = -4.0;
