@@ -30,6 +30,12 @@ constexpr double kBeam = 1e-80;
 constexpr double kWordBeam = 1e-60;
 constexpr double kWideBeam = 1e-120;
 constexpr double kWideWordBeam = 1e-100;
+// A multiple choice's other alternatives are each aligned alone only to see whether one explains the
+// speech better than the best path of them all, whose path they cannot outscore: narrower beams do
+// for that. With the wide beams, three sentences of seven words took 0.55 of the reading's length
+// (bench_speech), 0.18 with these, and the bench's choices came out the same but one more right.
+constexpr double kChoiceBeam = 1e-40;
+constexpr double kChoiceWordBeam = 1e-30;
 
 constexpr const char* kPhones[] = {"AA", "AE", "AH", "AO", "AW", "AY", "B",  "CH", "D",  "DH",
                                    "EH", "ER", "EY", "F",  "G",  "HH", "IH", "IY", "JH", "K",
@@ -195,7 +201,8 @@ constexpr double kChoiceReplacedShare = 0.75;
 // The alternative read is the one whose own alignment explains the recording best: its path's score
 // less this for each frame of speech its path leaves unexplained (garbage, or silence where the free
 // loop heard phones, outside the quiet the recording was cut with), and less this for each expected
-// phone squeezed into the fewest frames a phone can take (three, one a state). By its path's score
+// phone squeezed into the fewest frames a phone can take (three, one a state). The bench figures
+// below were measured with every alternative aligned alone at the wide beams. By its path's score
 // alone a short alternative wins the speech a longer one explains: the model fits a child's poorly
 // heard "It is" as silence better than as those words, and "It is a pen." was named "A pen" in 11 of
 // the raised voices' 12 readings. A squeezed phone is one the alignment found little sound for, as
@@ -715,14 +722,7 @@ QList<PronunciationScorer::Segment> PronunciationScorer::alignChoice(
     const QList<QList<QList<Pronunciation>>>& alternatives, const PcmAudio& audio, const QList<bool>& heard,
     int* pathScore) {
     const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
-    QList<Segment> best;
-    double bestFit = -std::numeric_limits<double>::infinity();
-    for (qsizetype a = 0; a < alternatives.size(); ++a) {
-        QList<QList<QList<Pronunciation>>> alone(alternatives.size());
-        alone[a] = alternatives[a];
-        int score = 0;
-        QList<Segment> path = search(alignmentGrammar(alone), audio, &score);
-        if (path.isEmpty()) continue;
+    const auto fit = [&](const QList<Segment>& path, int score) {
         int unexplained = 0, squeezed = 0;
         for (const Segment& segment : path) {
             const int frames = segment.last - segment.first + 1;
@@ -733,13 +733,40 @@ QList<PronunciationScorer::Segment> PronunciationScorer::alignChoice(
             for (int f = std::max(segment.first, 0); f <= segment.last && f < heard.size(); ++f)
                 if (kind == kGarbage || (heard[f] && f >= margin && f < heard.size() - margin)) ++unexplained;
         }
-        const double fit = score - kChoiceUnexplainedCost * unexplained - kChoiceSqueezedCost * squeezed;
-        if (fit > bestFit) {
-            bestFit = fit;
+        return score - kChoiceUnexplainedCost * unexplained - kChoiceSqueezedCost * squeezed;
+    };
+    // The best path of one grammar of all the alternatives is the best of their own alignments; when it
+    // leaves nothing unexplained, no other can explain the speech better.
+    int score = 0;
+    QList<Segment> best = search(alignmentGrammar(alternatives), audio, &score);
+    if (best.isEmpty()) return best;
+    if (pathScore) *pathScore = score;
+    double bestFit = fit(best, score);
+    if (bestFit >= score) return best;
+    int read = -1;
+    for (const Segment& segment : best)
+        if (const PhoneWord phone = parsePhoneWord(segment.word); phone.kind != 0) {
+            read = phone.alternative;
+            break;
+        }
+    // Each other alternative alone, with narrower beams (kChoiceBeam).
+    cmd_ln_t* config = ps_get_config(_decoder);
+    const double beam = cmd_ln_float64_r(config, "-beam"), wordBeam = cmd_ln_float64_r(config, "-wbeam");
+    setBeams(kChoiceBeam, kChoiceWordBeam);
+    for (qsizetype a = 0; a < alternatives.size(); ++a) {
+        if (a == read) continue;
+        QList<QList<QList<Pronunciation>>> alone(alternatives.size());
+        alone[a] = alternatives[a];
+        int aloneScore = 0;
+        const QList<Segment> path = search(alignmentGrammar(alone), audio, &aloneScore);
+        if (path.isEmpty()) continue;
+        if (const double f = fit(path, aloneScore); f > bestFit) {
+            bestFit = f;
             best = path;
-            if (pathScore) *pathScore = score;
+            if (pathScore) *pathScore = aloneScore;
         }
     }
+    setBeams(beam, wordBeam);
     return best;
 }
 

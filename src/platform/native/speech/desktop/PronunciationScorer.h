@@ -155,8 +155,9 @@ private:
     // The measure of Score::consonantsAgainstNone, by two searches over the recording.
     double consonantsAgainstNone(const Score& score, const PcmAudio& audio);
     fsg_model_s* alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives);
-    // The alignment of the alternative read (see kChoiceUnexplainedCost); heard: per frame, whether the
-    // free loop heard a phone there. pathScore: that alignment's.
+    // The alignment of the alternative read (see kChoiceUnexplainedCost), its own alone or the best path of
+    // one grammar of them all; heard: per frame, whether the free loop heard a phone there. pathScore:
+    // that alignment's.
     QList<Segment> alignChoice(const QList<QList<QList<Pronunciation>>>& alternatives, const PcmAudio& audio,
                                const QList<bool>& heard, int* pathScore);
 
