@@ -319,6 +319,11 @@ TEST_F(PronunciationEngineTest, NonAnswersScoreNothing) {
         // Its vowel aligns with the word's, its consonants squeezed in around it.
         {"a lone hesitation, in noise", QStringLiteral("dog"),
          inRoom(spokenBy(QStringLiteral("en-gb-scotland"), QStringLiteral("uh")), true)},
+        // Said like "aw", it beats hesitation sounds alone; the word's D and G fit no better than none.
+        {"a lone hesitation said like \"aw\"", QStringLiteral("dog"),
+         inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("uh")))},
+        {"a lone hesitation said like \"aw\"", QStringLiteral("dog"),
+         inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("uh"), 130))},
     };
     for (const Heard& c : cases) {
         const SpeechResult result = scored(c.expected, c.audio);
@@ -336,6 +341,11 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
          inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("It is a cat."), 130), true)},
         {"the answer in a short sentence", QStringLiteral("dog"),
          inRoom(spoken(QStringLiteral("It is a dog.")))},
+        // The noise masks its stops, which still fit better than none.
+        {"a short word in noise", QStringLiteral("dog"),
+         inRoom(spokenBy(QStringLiteral("en-gb-scotland"), QStringLiteral("dog"), 130), true)},
+        {"a short word in noise", QStringLiteral("dog"),
+         inRoom(spokenBy(QStringLiteral("en-us-nyc"), QStringLiteral("dog")), true)},
     };
     for (const Heard& c : cases) {
         const SpeechResult result = scored(c.expected, c.audio);

@@ -227,13 +227,17 @@ constexpr double kChoiceReplacedShare = 0.5;
 // refused no reading that it kept before; it kept 3 correct readings, 19 wrong ones and 5 right
 // choices that it refused before (multiple choice 189 of 216 right against 185, all 72 of none
 // still told), and one hesitation ("um, uh, er, hmm" in noise, 48).
-// A recording in which the free loop heard more phones than this for each expected one, outside that
-// quiet, read something longer: every word 0, or "none of them" for a choice. On the fitting
-// readings the loop heard at most 2.3 phones for each expected one in correct, substituted,
-// mispronounced, skipping and rightly chosen readings (a one-word answer's breath is a phone or two
-// more than the word), and at least 3.3 in reversed "Good morning, teacher." read for "dog" (the
-// full run: at most 2.3 against at least 3.7); 3 lies between. "It is a dog" for "dog" is 7 for 3.
-constexpr double kMostHeardPhonesPerExpected = 3.0;
+// A recording in which the free loop heard more phones than this many for each expected one, and
+// these few more, outside that quiet, read something longer: every word 0, or "none of them" for a
+// choice. A breath and a room's echo add a few phones to any answer; a longer reading adds them for
+// every word. On the fitting readings correct, substituted, mispronounced, skipping and rightly
+// chosen readings came to at most 6 heard for 3 expected, 16 for 8, 18 for 10 and 38 for 25, and
+// reversed "I like to read books in the library." read for "I like green" by the raised voices to 20
+// and 23 for 8 where the other limits kept it (3 for each expected, as before, kept all 24); reversed
+// "Good morning, teacher." for "dog" to 11 and more. On all the readings: at most 8 for 3 ("dog" in
+// reverb), 17 for 8, 19 for 10 and 43 for 25. "It is a dog" for "dog" is 7.
+constexpr double kMostHeardPhonesPerExpected = 2.0;
+constexpr int kMostHeardPhonesBeyond = 3;
 // A phone's competition is measured over its frames and those of this many placed phones either side
 // of it, which realign with it. On the fitting readings the phone alone (0) lowered the phoneme-error
 // AUC by 0.01, 2 or 3 neighbours gave it no higher (0.003 lower), and every placed phone over the
@@ -264,6 +268,24 @@ constexpr int kFrameMs = 10;
 // non-answers of the bench's raised voices, which the limits above leave to it.
 constexpr const char* kHesitationPhones[] = {"AH", "ER", "M", "HH", "N", "UH"};
 constexpr double kLeastAgainstHesitation = -8.0;
+// A one-word answer's consonants must be heard: the word aligned as placed less the same with each
+// consonant free to be left out (its frames to the vowel or to silence), per frame of its consonants,
+// at least this; or at least the second limit where the hesitation search also comes within
+// kNearHesitation. A lone "uh" said like "aw" (Caribbean and Scottish English) fits the vowel of
+// "dog" and beats the hesitation loop, but its D and G are squeezed into the least frames and fit
+// there worse than the vowel or the quiet around it; a word said has its consonants, which fit
+// their own frames. On the fitting readings (--quick) correct, mispronounced, substituted and
+// rightly chosen one-word answers came to -48.8 at the least (a Scottish "dog" in noise, whose stops
+// the noise masks), and the lone "uh" the other limits kept (5 for "dog", 1 for "cat|dog|pig") to
+// -52.3 to -61.5 in 3 of them, the rest -30.1 to -48.7; two of those came within -4 of the
+// hesitation search (at -35.2 and -48.7), where right answers came to -14.1 at the least. On all
+// the readings the limits refused 9 of the 13 "uh" for "dog" that the other limits kept, told 6 "uh"
+// for "cat|dog|pig" as none of them, and refused no reading of a word (the least right one -48.8;
+// -14.1 within -4 of the hesitation search). -51 lies between -48.8 and -52.3, -35 between -14.1
+// and -35.2; -4 is half the hesitation limit's -8 and was set, not swept.
+constexpr double kLeastConsonantsAgainstNone = -51.0;
+constexpr double kLeastConsonantsNearHesitation = -35.0;
+constexpr double kNearHesitation = -4.0;
 // PocketSphinx's path scores are its log base 1.0001 shifted right by these bits; the grammar's odds
 // are kept unshifted.
 constexpr int kScoreShift = 10;
@@ -797,6 +819,41 @@ void PronunciationScorer::measureCompetition(Score& score, const QList<QList<Seg
     }
 }
 
+double PronunciationScorer::consonantsAgainstNone(const Score& score, const PcmAudio& audio) {
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    const auto consonant = [](const Phone& phone) { return &classOf(phone.name) != &kPhoneClasses[0]; };
+    int phones = 0, consonantFrames = 0;
+    for (const QList<Phone>& word : score.phones)
+        for (const Phone& phone : word) {
+            ++phones;
+            if (consonant(phone)) consonantFrames += phone.frames;
+        }
+    if (consonantFrames == 0) return none;
+    logmath_t* logmath = ps_get_logmath(_decoder);
+    const float lw = cmd_ln_float32_r(ps_get_config(_decoder), "-lw");
+    // The placed phones in order; with `skippable`, each consonant may also be left out.
+    const auto grammar = [&](bool skippable) {
+        fsg_model_t* fsg = fsg_model_init(kAlignment, logmath, lw, phones + 1);
+        fsg->start_state = 0;
+        fsg->final_state = phones;
+        int state = 0;
+        for (qsizetype i = 0; i < score.phones.size(); ++i)
+            for (const Phone& phone : score.phones[i]) {
+                fsg_model_trans_add(
+                    fsg, state, state + 1, 0,
+                    fsg_model_word_add(
+                        fsg, phoneWord(kReplaced, score.alternative, int(i), phone.name).constData()));
+                if (skippable && consonant(phone)) fsg_model_null_trans_add(fsg, state, state + 1, 0);
+                ++state;
+            }
+        return fsg;
+    };
+    int placed = 0, without = 0;
+    if (search(grammar(false), audio, &placed).isEmpty() || search(grammar(true), audio, &without).isEmpty())
+        return none;
+    return double(placed - without) / consonantFrames;
+}
+
 double PronunciationScorer::classMargin(const QByteArray& phone, const Segment& segment,
                                         const QList<QList<int>>& best) const {
     const int self = _senonePhones.indexOf(phone);
@@ -945,7 +1002,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     score.utteranceGoodness =
         phoneFrames > 0 ? goodnessSum / phoneFrames : -std::numeric_limits<double>::infinity();
     score.refused = phoneFrames == 0 || score.garbageShare > kMostGarbageShare ||
-                    heardPhones > kMostHeardPhonesPerExpected * expectedPhones ||
+                    heardPhones > kMostHeardPhonesPerExpected * expectedPhones + kMostHeardPhonesBeyond ||
                     score.utteranceGoodness < kLeastUtteranceGoodness;
     // The path through every alternative is the best of their own alignments: the one read, when its
     // score comes close enough to the free loop's.
@@ -963,6 +1020,13 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
                 double(pathScore - skipped * skipScore() - hesitationScore) / std::max(_loopFrames, 1);
             if (score.againstHesitation < kLeastAgainstHesitation) score.refused = true;
         }
+    }
+    if (!score.refused && oneWord) {
+        score.consonantsAgainstNone = consonantsAgainstNone(score, audio);
+        if (score.consonantsAgainstNone < kLeastConsonantsAgainstNone ||
+            (score.consonantsAgainstNone < kLeastConsonantsNearHesitation &&
+             score.againstHesitation < kNearHesitation))
+            score.refused = true;
     }
     if (!score.refused) {
         measureRivalry(score, placedSegments, audio);

@@ -42,8 +42,8 @@ struct SpeechModel final {
 // Each expected word may instead be taken by garbage phones or skipped, so
 // a word that was not said is not forced onto its neighbours' frames;
 // it scores 0. A recording that is mostly garbage, aligns too poorly as a whole, or (for a one-word
-// answer) is explained nearly as well by hesitation sounds alone, was a reading of something else:
-// every word scores 0. The alternatives
+// answer) is explained nearly as well by hesitation sounds alone or fits its consonants no better
+// than leaving them out, was a reading of something else: every word scores 0. The alternatives
 // of a multiple choice share one grammar, each word with its garbage and replaced phones as in one sentence;
 // the best path names the one read, which is refused as that sentence would be, or when its path scores too
 // far below the free loop's. Not thread-safe: one scoring at a time.
@@ -82,6 +82,10 @@ public:
         // The best path's whole score, its skips given back, less that of a search of hesitation
         // sounds and silence alone, per frame of the recording; infinite where not measured.
         double againstHesitation = std::numeric_limits<double>::infinity();
+        // A one-word answer's placed phones aligned in order, less the same with each consonant free
+        // to be left out, per frame of its consonants: 0 when each fits its frames better than none.
+        // NaN where not measured.
+        double consonantsAgainstNone = std::numeric_limits<double>::quiet_NaN();
         double warp = 1.0;  // the front end heard the recording with its frequencies divided by this
     };
 
@@ -148,6 +152,8 @@ private:
                             const PcmAudio& audio);
     // The phone's class margin over the frames of its segment (best: bestSenonePerPhone of the recording).
     double classMargin(const QByteArray& phone, const Segment& segment, const QList<QList<int>>& best) const;
+    // The measure of Score::consonantsAgainstNone, by two searches over the recording.
+    double consonantsAgainstNone(const Score& score, const PcmAudio& audio);
     fsg_model_s* alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives);
 
     // The loop, keeping its senone scores, with the front end's frequencies warped by one factor.
