@@ -444,6 +444,8 @@ TEST_F(PronunciationEngineTest, OnePhonemeWrongScoresBelowTheRightReadingInMostV
         {QStringLiteral("I like green."), QStringLiteral("I [[r'aIk]] green."), 1},
         {QStringLiteral("My favourite colour is blue."), QStringLiteral("My favourite colour is [[br'u:]]."),
          4},
+        // A nasal said as another, told by the phones around it.
+        {QStringLiteral("Good morning, teacher."), QStringLiteral("Good [[n'O@nIN]], teacher."), 1},
     };
     for (const Case& c : cases) {
         int lower = 0;

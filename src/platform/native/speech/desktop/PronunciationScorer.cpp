@@ -114,7 +114,9 @@ constexpr double kReplacedPhoneProbability = 1e-3;
 // or a learner's near miss, a consonant heard as another a word said otherwise. On the fitting
 // readings a vowel's credit of 0.4 (0 to 0.6 tried, and for every class) raised Caribbean English's
 // 5th percentile of correct readings from 66 to 75 and the phoneme-error AUC by 0.005, where it
-// lowered it before the class margin; credit for consonants lowered it.
+// lowered it before the class margin; credit for consonants lowered it. With the measures' shares
+// below, 0.3 and 0.5 each did no better on the fitting readings (0.3: a child's 5th percentile 4
+// points lower; 0.5: the substitution AUC 0.002 lower).
 struct PhoneClass {
     const char* phones;  // blank-separated
     double right;
@@ -132,18 +134,41 @@ constexpr PhoneClass kPhoneClasses[] = {
     {"M N NG", -29.6, -98.2, -136, -307, -6.2, -57.6, 0},                          // nasals
     {"L R W Y", -39.0, -139.1, -215, -481, -4.8, -48.0, 0},                        // liquids and glides
 };
-// A phone's 0..1 is these shares of its goodness's, its rivalry's and its class margin's, of those measured.
-// A one-phoneme error often aligns about as well as the right phone against the free loop (whose best
-// phones need not be of the right class, nor in order) but loses to another phone of its own class in
-// the same place: over the phone as a whole (rivalry) or frame by frame (class margin). On the fitting
-// readings the shares 0.1, 0.5 and 0.4 (goodness 0 to 0.2, class margin 0.2 to 0.6, its percentiles from the
-// 5th to 30th and the 0.2nd to 1st) raised the phoneme-error AUC from 0.729 to 0.751 against every
-// right word and from 0.680 to 0.713 against the same word read right, and the substitution AUC from
-// 0.947 to 0.950; rivalry alone (0.2 goodness, 0.8 rivalry) had raised them from 0.677 and 0.637, and
-// from 0.940. The class margin's larger shares cost correct readings' 5th percentile.
-constexpr double kGoodnessWeight = 0.1;
-constexpr double kRivalryWeight = 0.5;
-constexpr double kMarginWeight = 0.4;
+// A phone's 0..1 is the weighted mean of its measures, each as 0..1 by its class's range (above and
+// kCompetitionRanges), over those measured: a small classifier per phone class. A one-phoneme error
+// often aligns about as well as the right phone against the free loop (whose best phones need not be
+// of the right class, nor in order) but loses to another phone of its own class in the same place:
+// over the phone as a whole (rivalry), frame by frame (class margin), or with its neighbours
+// realigned (competition); which of them tells it best depends on the class (a stop by its few
+// frames of burst, a nasal by its neighbours, whose transitions carry its place). The shares are a logistic
+// regression's weights, fitted per class with bench/speech/ScoringQuality.cpp (--quick --dump) on
+// correct readings' phones (right: vowels 1,176, stops 687, fricatives 519, nasals 279, liquids 342)
+// against the phone each one-phoneme error put wrong, where it was aligned as the expected phone
+// (wrong: 22, 17, 49, 16, 50), the two sides weighed equally, with a ridge penalty of 1; a weight below 0 was
+// dropped and the rest refitted. Against the shares 0.1, 0.5 and 0.4 of goodness, rivalry and class margin
+// for every class, on the fitting readings the phoneme-error AUC rose from 0.750 to 0.782 (the men's voices:
+// 0.767 to 0.800), the substitution AUC went from 0.948 to 0.945, and correct readings' 5th percentile moved
+// by 3 points at most but in Scottish English (75 to 69; on every reading 78 to 76). Each class has one to
+// four kinds of error among the bench's readings, and much of the gain is the fit to them: with each of the
+// 11 left out of the fit in turn, it scored a mean AUC of 0.767 against the right words (the old shares
+// 0.764; every class's weights pooled 0.760, and held to those by a penalty 0.762). Goodness weighs little:
+// it tells a word said as another (whose phones all lose to the loop), not a phone said as another of its
+// class. Measures per frame of the phone, or its length against its phone's usual length, told the errors
+// less or only by the bench's synthetic prosody, and were left out.
+struct MeasureShares {
+    double goodness;
+    double rivalry;
+    double margin;
+    double competition;
+};
+constexpr MeasureShares kMeasureShares[] = {
+    {0.00, 0.53, 0.34, 0.13},  // vowels
+    {0.00, 0.00, 1.00, 0.00},  // stops
+    {0.00, 0.84, 0.16, 0.00},  // fricatives, affricates
+    {0.10, 0.00, 0.00, 0.90},  // nasals
+    {0.06, 0.17, 0.59, 0.18},  // liquids and glides
+};
+static_assert(std::size(kMeasureShares) == std::size(kPhoneClasses));
 // A word's 0..1: this share of it is its weakest phone's competition (see Phone) as 0..1, the rest
 // its phones' mean. The competition is the classical test of a phone: said, or another of its class,
 // the rest read as placed. A one-phoneme error loses there to the phone said ("rike": L to R), while
@@ -152,9 +177,12 @@ constexpr double kMarginWeight = 0.4;
 // percentile 11 to 22 points; by its competition, 0.1 (0.05 to 0.15 tried) raised the phoneme-error
 // AUC on the fitting readings from 0.754 to 0.767 against every right word and from 0.698 to 0.710
 // against the same word read right, the substitution AUC from 0.951 to 0.960, and the least voice's
-// 5th percentile of correct readings from 72.5 to 74.0. As the competition's share of a phone's 0..1
-// among the other measures (0.1 to 0.5 tried) it raised the phoneme-error AUC by 0.003 at most.
-constexpr double kWeakestPhoneWeight = 0.1;
+// 5th percentile of correct readings from 72.5 to 74.0. With the competition among a phone's
+// measures (kMeasureShares), 0.05 did best on the fitting readings of 0, 0.05 and 0.1 (0: the
+// substitution AUC 0.941, 0.1: the phoneme-error AUC 0.779, against 0.945 and 0.782); the weakest
+// phone by its own 0..1 instead (0.05 and 0.1) lost 0.004 of the substitution AUC and up to 5 points
+// of a voice's 5th percentile.
+constexpr double kWeakestPhoneWeight = 0.05;
 // A phone's competition maps to 0..1 like the measures above, by its class's (in kPhoneClasses'
 // order) `right` and `wrong`: the 10th and 1st percentile of the competition of the class's phones
 // in correct readings (2,017 phones of 132 readings on the fitting readings; the 5th to 20th and 0.2nd
@@ -458,15 +486,19 @@ double PronunciationScorer::phoneScore(const QByteArray& phone, double goodness)
 double PronunciationScorer::phoneScore(const Phone& phone) {
     const PhoneClass& c = classOf(phone.name);
     if (phone.replaced) return c.replacedCredit;
-    double sum = kGoodnessWeight * phoneScore(phone.name, phone.goodness), weights = kGoodnessWeight;
+    const MeasureShares& shares = kMeasureShares[&c - kPhoneClasses];
+    const CompetitionRange& competition = kCompetitionRanges[&c - kPhoneClasses];
+    double sum = shares.goodness * phoneScore(phone.name, phone.goodness), weights = shares.goodness;
     const auto add = [&](double value, double right, double wrong, double weight) {
         if (std::isnan(value)) return;
         sum += weight * withinRange(value, right, wrong);
         weights += weight;
     };
-    add(phone.rivalry, c.rivalRight, c.rivalWrong, kRivalryWeight);
-    add(phone.classMargin, c.marginRight, c.marginWrong, kMarginWeight);
-    return sum / weights;
+    add(phone.rivalry, c.rivalRight, c.rivalWrong, shares.rivalry);
+    add(phone.classMargin, c.marginRight, c.marginWrong, shares.margin);
+    add(phone.competition, competition.right, competition.wrong, shares.competition);
+    // Without the other measures (no senone scores), by goodness alone.
+    return weights > 0 ? sum / weights : phoneScore(phone.name, phone.goodness);
 }
 
 double PronunciationScorer::wordGoodness(const QList<Phone>& phones) {

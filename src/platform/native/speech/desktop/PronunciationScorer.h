@@ -36,9 +36,10 @@ struct SpeechModel final {
 // both searches score the same acoustic units; a phone's goodness is its aligned acoustic score minus
 // the loop's over the same frames, per frame, at most about 0 when it was said right. It is weighed
 // with how the phone fares against the other phones of its class in its place: over its frames as a
-// whole (rivalry) and frame by frame (class margin). A word scores its phones' mean, its weakest
-// phone weighted by the classical test: that phone, or another of its class, the phones around it
-// realigned (competition). Each expected word may instead be taken by garbage phones or skipped, so
+// whole (rivalry), frame by frame (class margin), and by the classical test: that phone, or another
+// of its class, the phones around it realigned (competition). A word scores its phones' mean, its
+// weakest phone weighted by its competition.
+// Each expected word may instead be taken by garbage phones or skipped, so
 // a word that was not said is not forced onto its neighbours' frames;
 // it scores 0. A recording that is mostly garbage, aligns too poorly as a whole, or (for a one-word
 // answer) is explained nearly as well by hesitation sounds alone or fits its consonants no better
@@ -102,8 +103,8 @@ public:
 
     // A phone's goodness as 0 (surely wrong) to 1 (right), by its class's measured range.
     static double phoneScore(const QByteArray& phone, double goodness);
-    // A placed phone's 0 to 1: by its goodness, its rivalry and its class margin; a replaced phone's is its
-    // class's credit for one.
+    // A placed phone's 0 to 1: by its goodness, its rivalry, its class margin and its competition, in
+    // its class's fitted shares; a replaced phone's is its class's credit for one.
     static double phoneScore(const Phone& phone);
     // A word's 0 to 1 from its placed phones: the mean of their 0 to 1, with the weakest phone by its
     // competition weighted.
