@@ -75,8 +75,9 @@ protected:
             ASSERT_TRUE(script.open(QIODevice::ReadOnly));
             platform::Database db(path, platform::Database::Mode::ReadWriteCreate);
             ASSERT_TRUE(db.runScript(QString::fromUtf8(script.readAll())).ok);
-            if (start == Start::HalfUpgraded)
+            if (start == Start::HalfUpgraded) {
                 ASSERT_TRUE(db.runScript("ALTER TABLE student ADD COLUMN isLogin Boolean").ok);
+            }
         }
         for (int i = 0; i < kRecordings; ++i)
             ASSERT_TRUE(platform::Storage::writeAll(record(recordingName(i)), "RIFF"));
