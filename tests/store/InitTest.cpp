@@ -136,7 +136,9 @@ TEST_F(InitTest, MigrationGivesTheStoredPupilTheirLogsAndRecordingsOnce) {
         const Rows owners =
             DataManager::execute(QStringLiteral("SELECT DISTINCT studentId FROM %1").arg(table))
                 .data.value_or(Rows());
-        if (QByteArray(table) != "unit_log") ASSERT_EQ(owners.size(), 1);
+        if (QByteArray(table) != "unit_log") {
+            ASSERT_EQ(owners.size(), 1);
+        }
         for (const Row& row : owners) EXPECT_EQ(row.value("studentId").toInt(), 7);
     }
     EXPECT_EQ(StudentData().getStudent()->value("id").toInt(), 7);
