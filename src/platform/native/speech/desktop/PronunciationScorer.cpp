@@ -729,24 +729,20 @@ fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronu
     return fsg;
 }
 
-fsg_model_s* PronunciationScorer::rivalGrammar(int alternative, const QList<QList<Phone>>& phones) {
-    logmath_t* logmath = ps_get_logmath(_decoder);
-    const float lw = cmd_ln_float32_r(ps_get_config(_decoder), "-lw");
-    int count = 0;
-    for (const QList<Phone>& word : phones) count += int(word.size());
-    // The placed phones in their order, each free to be any phone of its class at no cost.
-    fsg_model_t* fsg = fsg_model_init(kAlignment, logmath, lw, count + 1);
+fsg_model_s* PronunciationScorer::chainGrammar(int alternative, const QList<ChainStep>& steps) {
+    fsg_model_t* fsg =
+        fsg_model_init(kAlignment, ps_get_logmath(_decoder), cmd_ln_float32_r(ps_get_config(_decoder), "-lw"),
+                       int(steps.size()) + 1);
     fsg->start_state = 0;
-    fsg->final_state = count;
-    int state = 0;
-    for (qsizetype i = 0; i < phones.size(); ++i)
-        for (const Phone& phone : phones[i]) {
-            for (const QByteArray& other : QByteArray(classOf(phone.name).phones).split(' '))
-                fsg_model_trans_add(
-                    fsg, state, state + 1, 0,
-                    fsg_model_word_add(fsg, phoneWord(kReplaced, alternative, int(i), other).constData()));
-            ++state;
-        }
+    fsg->final_state = int(steps.size());
+    for (int state = 0; state < steps.size(); ++state) {
+        const ChainStep& step = steps[state];
+        for (const QByteArray& phone : step.phones)
+            fsg_model_trans_add(
+                fsg, state, state + 1, 0,
+                fsg_model_word_add(fsg, phoneWord(kReplaced, alternative, step.word, phone).constData()));
+        if (step.skippable) fsg_model_null_trans_add(fsg, state, state + 1, 0);
+    }
     return fsg;
 }
 
@@ -842,7 +838,12 @@ double PronunciationScorer::over(const QList<double>& perFrame, const Segment& s
 
 void PronunciationScorer::measureRivalry(Score& score, const QList<QList<Segment>>& placed,
                                          const PcmAudio& audio) {
-    const QList<Segment> chain = search(rivalGrammar(score.alternative, score.phones), audio);
+    // The placed phones in their order, each free to be any phone of its class at no cost.
+    QList<ChainStep> steps;
+    for (qsizetype i = 0; i < score.phones.size(); ++i)
+        for (const Phone& phone : score.phones[i])
+            steps.append({int(i), QByteArray(classOf(phone.name).phones).split(' ')});
+    const QList<Segment> chain = search(chainGrammar(score.alternative, steps), audio);
     if (std::none_of(chain.begin(), chain.end(),
                      [](const Segment& s) { return parsePhoneWord(s.word).kind == kReplaced; }))
         return;
@@ -864,23 +865,16 @@ void PronunciationScorer::measureCompetition(Score& score, const QList<QList<Seg
     for (qsizetype i = 0; i < placed.size(); ++i)
         for (qsizetype k = 0; k < placed[i].size(); ++k)
             chain.append({int(i), &score.phones[i][k], placed[i][k]});
-    logmath_t* logmath = ps_get_logmath(_decoder);
-    const float lw = cmd_ln_float32_r(ps_get_config(_decoder), "-lw");
     // The placed phones from..to in order; `free` among them any other phone of its class, or none.
     const auto grammar = [&](qsizetype from, qsizetype to, qsizetype free) {
-        fsg_model_t* fsg = fsg_model_init(kAlignment, logmath, lw, int(to - from + 2));
-        fsg->start_state = 0;
-        fsg->final_state = int(to - from + 1);
+        QList<ChainStep> steps;
         for (qsizetype p = from; p <= to; ++p) {
             const QByteArray& name = chain[p].phone->name;
+            ChainStep& step = steps.emplaceBack(ChainStep{chain[p].word, {}});
             for (const QByteArray& other : QByteArray(classOf(name).phones).split(' '))
-                if ((p == free) == (other != name))
-                    fsg_model_trans_add(
-                        fsg, int(p - from), int(p - from + 1), 0,
-                        fsg_model_word_add(
-                            fsg, phoneWord(kReplaced, score.alternative, chain[p].word, other).constData()));
+                if ((p == free) == (other != name)) step.phones.append(other);
         }
-        return fsg;
+        return chainGrammar(score.alternative, steps);
     };
     for (qsizetype p = 0; p < chain.size(); ++p) {
         Phone& phone = *chain[p].phone;
@@ -899,31 +893,18 @@ void PronunciationScorer::measureCompetition(Score& score, const QList<QList<Seg
 double PronunciationScorer::consonantsAgainstNone(const Score& score, const PcmAudio& audio) {
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
     const auto consonant = [](const Phone& phone) { return &classOf(phone.name) != &kPhoneClasses[0]; };
-    int phones = 0, consonantFrames = 0;
+    int consonantFrames = 0;
     for (const QList<Phone>& word : score.phones)
-        for (const Phone& phone : word) {
-            ++phones;
+        for (const Phone& phone : word)
             if (consonant(phone)) consonantFrames += phone.frames;
-        }
     if (consonantFrames == 0) return none;
-    logmath_t* logmath = ps_get_logmath(_decoder);
-    const float lw = cmd_ln_float32_r(ps_get_config(_decoder), "-lw");
     // The placed phones in order; with `skippable`, each consonant may also be left out.
     const auto grammar = [&](bool skippable) {
-        fsg_model_t* fsg = fsg_model_init(kAlignment, logmath, lw, phones + 1);
-        fsg->start_state = 0;
-        fsg->final_state = phones;
-        int state = 0;
+        QList<ChainStep> steps;
         for (qsizetype i = 0; i < score.phones.size(); ++i)
-            for (const Phone& phone : score.phones[i]) {
-                fsg_model_trans_add(
-                    fsg, state, state + 1, 0,
-                    fsg_model_word_add(
-                        fsg, phoneWord(kReplaced, score.alternative, int(i), phone.name).constData()));
-                if (skippable && consonant(phone)) fsg_model_null_trans_add(fsg, state, state + 1, 0);
-                ++state;
-            }
-        return fsg;
+            for (const Phone& phone : score.phones[i])
+                steps.append({int(i), {phone.name}, skippable && consonant(phone)});
+        return chainGrammar(score.alternative, steps);
     };
     int placed = 0, without = 0;
     if (search(grammar(false), audio, &placed).isEmpty() || search(grammar(true), audio, &without).isEmpty())

@@ -143,7 +143,14 @@ private:
     QList<Pronunciation> dictionaryPronunciations(const QByteArray& entry) const;
     fsg_model_s* loopGrammar(ps_decoder_s* decoder);
     int skipScore() const;  // a skipped word's cost in a path's score
-    fsg_model_s* rivalGrammar(int alternative, const QList<QList<Phone>>& phones);
+    // One state of a chain of placed phones: its word, the phones it may be heard as, and whether it
+    // may be left out.
+    struct ChainStep {
+        int word = 0;
+        QList<QByteArray> phones;
+        bool skippable = false;
+    };
+    fsg_model_s* chainGrammar(int alternative, const QList<ChainStep>& steps);
     // Each placed phone's rivalry, by a search of its own over the placed phones (placed: their
     // segments of the alignment).
     void measureRivalry(Score& score, const QList<QList<Segment>>& placed, const PcmAudio& audio);
