@@ -271,6 +271,13 @@ TEST_F(PronunciationEngineTest, MultipleChoiceNamesTheAlternativeReadAndScoresIt
         ASSERT_EQ(result.status, SpeechResult::Status::Done) << voice << ": " << lastText.toStdString();
         EXPECT_EQ(result.alternative, 2) << voice << ": " << lastText.toStdString();
     }
+    // A child's quick "pig" in a quiet room, whose stops the free loop hears as silence, is named.
+    const SpeechResult pig =
+        scored(QStringLiteral("cat|dog|pig"),
+               inRoom(spokenBy(QStringLiteral("en-gb child"), QStringLiteral("pig"), 175)));
+    ASSERT_EQ(pig.status, SpeechResult::Status::Done) << lastText.toStdString();
+    EXPECT_EQ(pig.alternative, 2) << lastText.toStdString();
+    EXPECT_GE(pig.score, 60) << lastText.toStdString();
 }
 
 TEST_F(PronunciationEngineTest, NoUsableSpeechIsAFailureNeverAScore) {
@@ -373,7 +380,8 @@ TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
         QString expected;
         QString read;
         bool noisy = false;
-        QString voice;  // none: spoken's, in white noise when noisy; else at 130 words a minute in a room
+        QString voice;  // none: spoken's, in white noise when noisy; else at this rate in a room
+        int wordsPerMinute = 130;
     };
     const Case cases[] = {
         {QStringLiteral("cat|dog|pig"), QStringLiteral("What is your name?"), false, {}},
@@ -385,15 +393,19 @@ TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
         // A hesitation, in a noisy room.
         {QStringLiteral("cat|dog|pig"), QStringLiteral("uh"), true, QStringLiteral("en-us")},
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), true, QStringLiteral("en-us-nyc")},
+        // A quick one in a quiet room.
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-gb"), 175},
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-gb-x-rp"), 175},
         // Another word that shares sounds with an alternative: its vowel is heard as another.
         {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-us")},
         {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-gb")},
         {QStringLiteral("red|blue"), QStringLiteral("green"), true, QStringLiteral("en-gb-scotland")},
     };
     for (const Case& c : cases) {
-        const PcmAudio audio = !c.voice.isEmpty() ? inRoom(spokenBy(c.voice, c.read, 130), c.noisy)
-                               : c.noisy          ? inNoise(spoken(c.read))
-                                                  : spoken(c.read);
+        const PcmAudio audio = !c.voice.isEmpty()
+                                   ? inRoom(spokenBy(c.voice, c.read, c.wordsPerMinute), c.noisy)
+                               : c.noisy ? inNoise(spoken(c.read))
+                                         : spoken(c.read);
         const SpeechResult result = scored(c.expected, audio);
         ASSERT_EQ(result.status, SpeechResult::Status::Done) << lastText.toStdString();
         EXPECT_EQ(result.name, SpeechText::MULTI_CHOICE_DONE);

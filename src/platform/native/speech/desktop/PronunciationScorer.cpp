@@ -209,15 +209,20 @@ static_assert(std::size(kCompetitionRanges) == std::size(kPhoneClasses));
 constexpr double kMostGarbageShare = 0.6;
 constexpr double kLeastUtteranceGoodness = -40.0;
 // A multiple choice is read as the alternative whose alignment explains the recording best (below),
-// and that alignment must also come near the free loop: its path's whole score (acoustic, garbage and
-// replaced phones at their odds) less the loop's, per frame where the loop heard a phone, at least this.
-// A reading of none of them fits its best alternative little better than garbage does. Fitted with
-// the share and the costs below on the scoring bench's choices (--quick --dump: 108 readings of one
-// alternative, 90 of none, among them "hmm" and "uh" for "cat|dog|pig" and "green" for "red|blue"),
-// each alternative aligned alone: -20, -21, -22, -23 and -25 kept 91, 92, 93, 93 and 95 right and
-// told 77, 76, 75, 72 and 70 of none (on the other two thirds, 216 and 180: 181, 185, 187, 190 and 191
-// right, 151, 148, 144, 142 and 133 told).
-constexpr double kLeastChoiceAgainstLoop = -22.0;
+// and that alignment must also come near the free loop, over the frames where the loop heard a phone:
+// there its path's acoustic score less the loop's, and the difference of their paths' grammar scores
+// (garbage and replaced phones at their odds, pauses), per such frame, at least this. The frames the
+// loop hears as silence are left out on both sides, for the answer need not explain them. A short
+// word's stops in noise lie in such frames: with the whole paths' scores, the alignment's cost there,
+// shared out over a word's 13 to 22 heard frames, took a right "pig" in a noisy room to -23 to -31, and
+// it was told as none. A reading of none of them fits its best alternative little better than
+// garbage does. Fitted with the share and the costs below on the scoring bench's choices (--quick --dump:
+// 108 readings of one alternative, 90 of none, among them "hmm" and "uh" for "cat|dog|pig" and "green"
+// for "red|blue"): -22, -21.5, -21 and -20.5 kept 96, 95, 95 and 94 right and told 77, 77, 78 and 78 of
+// none; -21 tells the most without losing a man's right choice (the whole paths' scores at -22: 94 right,
+// 77 told). On the other two thirds (216 and 180) it kept 191 right and told 145 (the whole scores: 186
+// and 142).
+constexpr double kLeastChoiceAgainstLoop = -21.0;
 // In a multiple choice a replaced phone counts as this share of unexplained speech: a vowel heard as
 // another is little evidence for an alternative ("green" read for "red|blue" aligns as R, a replaced
 // vowel and a squeezed D), but an accent's vowel ("peeg" for "pig", en-029) should not turn the right
@@ -1067,8 +1072,20 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
                     heardPhones > kMostHeardPhonesPerExpected * expectedPhones + kMostHeardPhonesBeyond ||
                     score.utteranceGoodness < kLeastUtteranceGoodness;
     // The alternative that explains the recording best is the one read, when its score comes close
-    // enough to the free loop's.
-    const double againstLoop = double(pathScore - loopScore) / std::max(heardFrames, 1);
+    // enough to the free loop's where that heard a phone.
+    double against = 0.0;
+    if (choice) {
+        const auto grammarPart = [](const QList<Segment>& segments, int whole) {
+            double acoustic = 0.0;
+            for (const Segment& segment : segments) acoustic += segment.acoustic;
+            return whole - acoustic;
+        };
+        against = grammarPart(path, pathScore) - grammarPart(heard, loopScore);
+        const QList<double> along = perFrame(path, int(loop.size()));
+        for (qsizetype f = 0; f < loop.size(); ++f)
+            if (phoneHeard[f]) against += along[f] - loop[f];
+    }
+    const double againstLoop = against / std::max(heardFrames, 1);
     if (choice && againstLoop < kLeastChoiceAgainstLoop) score.refused = true;
     const bool oneWord = std::all_of(alternatives.begin(), alternatives.end(),
                                      [](const QStringList& alternative) { return alternative.size() == 1; });
