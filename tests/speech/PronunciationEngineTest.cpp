@@ -271,6 +271,16 @@ TEST_F(PronunciationEngineTest, MultipleChoiceNamesTheAlternativeReadAndScoresIt
         ASSERT_EQ(result.status, SpeechResult::Status::Done) << voice << ": " << lastText.toStdString();
         EXPECT_EQ(result.alternative, 2) << voice << ": " << lastText.toStdString();
     }
+    // Alternatives that differ in their last word, read in a noisy room: the right one's alignment
+    // pauses in the closure of the K of "like", which the noise fills, and that is no speech unexplained.
+    for (const char* voice : {"en-gb-x-rp", "en-gb-scotland"}) {
+        const SpeechResult result =
+            scored(QStringLiteral("I like green.|I like blue.|I like red."),
+                   inRoom(spokenBy(QLatin1String(voice), QStringLiteral("I like red."), 130), true));
+        ASSERT_EQ(result.status, SpeechResult::Status::Done) << voice << ": " << lastText.toStdString();
+        EXPECT_EQ(result.alternative, 2) << voice << ": " << lastText.toStdString();
+        EXPECT_GE(result.score, 60) << voice << ": " << lastText.toStdString();
+    }
     // A child's quick "pig" in a quiet room, whose stops the free loop hears as silence, is named.
     const SpeechResult pig =
         scored(QStringLiteral("cat|dog|pig"),
