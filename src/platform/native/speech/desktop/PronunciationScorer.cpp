@@ -337,6 +337,49 @@ const PhoneClass& classOf(const QByteArray& phone) {
     return kPhoneClasses[0];
 }
 
+// The phones a learner says in place of a vowel or a fricative, the rivals its rivalry, class
+// margin and competition (see Phone) measure it against; a phone of a smaller class (stops, nasals,
+// liquids and glides), or one not listed, has every other phone of its class. Among fifteen vowels
+// or eleven fricatives, some phone of the class often fits a frame or a stretch of a rightly said
+// one better by chance (an accent's vowel, the end of a vowel gliding to the next), and the phone
+// is marked down for a mistake no learner makes; a pupil's errors are its neighbours: a vowel said
+// as the next one in height or from front to back (IH and IY, EH and AE, AE and AH, UH and UW), a
+// fricative as one of the same place or voicing (TH and S, F and DH, S and SH and Z, CH and SH).
+// The pairs were set from those confusions, not fitted. On the scoring bench's fitting readings
+// (--quick --dump) they raised the phoneme-error AUC of the men's voices from 0.799 to 0.811
+// (vowels alone 0.808, fricatives alone 0.801), and on every reading (2,982) from 0.798 to 0.809
+// (0.770 to 0.781 for all nine voices; the raised voices 0.718 to 0.730), the substitution AUC
+// unchanged (0.957 men's, 0.920 against 0.921 raised) and correct readings' 5th percentile the same
+// or up to 4.6 points higher in every voice; no refusal or choice changed. The gain is in right
+// words marked down less: against the same word read right the AUC stayed (0.725 against 0.727).
+// With kMeasureShares refitted leaving each of the 11 error kinds out in turn, the kind left out
+// scored a mean AUC of 0.787 (against every phone of the class: 0.762). kPhoneClasses' ranges and
+// kMeasureShares were measured against the whole class and kept: measured again against these
+// rivals, by the same percentiles, the ranges lowered the AUC (0.809 to 0.797), and refitted shares
+// gave none higher.
+struct ConfusablePhones {
+    const char* phone;
+    const char* with;  // blank-separated
+};
+constexpr ConfusablePhones kConfusablePhones[] = {
+    {"AA", "AH AO AE"}, {"AE", "EH AH AA"}, {"AH", "AA AE ER UH"}, {"AO", "AA OW UH"}, {"AW", "AO AA OW"},
+    {"AY", "AA AE EY"}, {"EH", "AE IH EY"}, {"ER", "AH"},          {"EY", "EH IY"},    {"IH", "IY EH"},
+    {"IY", "IH"},       {"OW", "AO UW"},    {"OY", "AO"},          {"UH", "UW AH"},    {"UW", "UH OW"},
+    {"S", "TH SH Z"},   {"Z", "S DH ZH"},   {"TH", "S F DH"},      {"DH", "TH Z"},     {"F", "TH V HH"},
+    {"V", "F DH"},      {"SH", "S CH ZH"},  {"ZH", "SH Z JH"},     {"CH", "SH JH"},    {"JH", "CH ZH"},
+    {"HH", "F"},
+};
+
+// The phones a placed phone is measured against (kConfusablePhones), itself not among them.
+QList<QByteArray> rivalsOf(const QByteArray& phone) {
+    for (const ConfusablePhones& c : kConfusablePhones)
+        if (phone == c.phone) return QByteArray(c.with).split(' ');
+    QList<QByteArray> rivals;
+    for (const QByteArray& other : QByteArray(classOf(phone).phones).split(' '))
+        if (other != phone) rivals.append(other);
+    return rivals;
+}
+
 // A measure as 0..1 by its class's range: 1 at or above `right`, 0 at or below `wrong`, linear between.
 double withinRange(double value, double right, double wrong) {
     return std::clamp((value - wrong) / (right - wrong), 0.0, 1.0);
@@ -882,7 +925,7 @@ void PronunciationScorer::measureRivalry(Score& score, const QList<QList<Segment
     QList<ChainStep> steps;
     for (qsizetype i = 0; i < score.phones.size(); ++i)
         for (const Phone& phone : score.phones[i])
-            steps.append({int(i), QByteArray(classOf(phone.name).phones).split(' ')});
+            steps.append({int(i), QList<QByteArray>{phone.name} + rivalsOf(phone.name)});
     const QList<Segment> chain = search(chainGrammar(score.alternative, steps), audio);
     if (std::none_of(chain.begin(), chain.end(),
                      [](const Segment& s) { return parsePhoneWord(s.word).kind == kReplaced; }))
@@ -911,8 +954,10 @@ void PronunciationScorer::measureCompetition(Score& score, const QList<QList<Seg
         for (qsizetype p = from; p <= to; ++p) {
             const QByteArray& name = chain[p].phone->name;
             ChainStep& step = steps.emplaceBack(ChainStep{chain[p].word, {}});
-            for (const QByteArray& other : QByteArray(classOf(name).phones).split(' '))
-                if ((p == free) == (other != name)) step.phones.append(other);
+            if (p == free)
+                step.phones = rivalsOf(name);
+            else
+                step.phones = {name};
         }
         return chainGrammar(score.alternative, steps);
     };
@@ -957,7 +1002,7 @@ double PronunciationScorer::classMargin(const QByteArray& phone, const Segment& 
     const int self = _senonePhones.indexOf(phone);
     if (self < 0) return std::numeric_limits<double>::quiet_NaN();
     QList<int> rivals;
-    for (const QByteArray& other : QByteArray(classOf(phone).phones).split(' '))
+    for (const QByteArray& other : rivalsOf(phone))
         if (const int r = _senonePhones.indexOf(other); r >= 0 && r != self) rivals.append(r);
     double sum = 0.0;
     int frames = 0;

@@ -35,10 +35,10 @@ struct SpeechModel final {
 // to the expected words spelt out phone by phone, and decoded by a free loop of the same phones, so
 // both searches score the same acoustic units; a phone's goodness is its aligned acoustic score minus
 // the loop's over the same frames, per frame, at most about 0 when it was said right. It is weighed
-// with how the phone fares against the other phones of its class in its place: over its frames as a
-// whole (rivalry), frame by frame (class margin), and by the classical test: that phone, or another
-// of its class, the phones around it realigned (competition). A word scores its phones' mean, its
-// weakest phone weighted by its competition.
+// with how the phone fares against its rivals in its place (the phones of its class a learner says
+// for it): over its frames as a whole (rivalry), frame by frame (class margin), and by the classical
+// test: that phone, or a rival, the phones around it realigned (competition). A word scores its
+// phones' mean, its weakest phone weighted by its competition.
 // Each expected word may instead be taken by garbage phones or skipped, so
 // a word that was not said is not forced onto its neighbours' frames;
 // it scores 0. A recording that is mostly garbage, aligns too poorly as a whole, or (for a one-word
@@ -56,15 +56,15 @@ public:
         double goodness = 0;
         bool replaced = false;  // heard in place of the expected phone, which scores its class's credit
         // Its aligned acoustic score less that of the same frames in a search where every placed
-        // phone, in order, may be any phone of its class: about 0 when none of its class fits
+        // phone, in order, may be itself or any of its rivals: about 0 when none of them fits
         // better. NaN where not measured.
         double rivalry = std::numeric_limits<double>::quiet_NaN();
-        // Per frame of it, the best senone score of its own phone less that of the best phone of its
-        // class: 0 when none of its class fits any frame better. NaN where not measured.
+        // Per frame of it, the best senone score of its own phone less that of its best rival: 0
+        // when no rival fits any frame better. NaN where not measured.
         double classMargin = std::numeric_limits<double>::quiet_NaN();
         // The score of the placed phones around it aligned in order over their frames, less that of
-        // the same alignment with it alone free to be another phone of its class: above 0 when it
-        // fits there better than each of them. NaN where not measured.
+        // the same alignment with it alone free to be any of its rivals: above 0 when it fits there
+        // better than each of them. NaN where not measured.
         double competition = std::numeric_limits<double>::quiet_NaN();
     };
     struct Score {
