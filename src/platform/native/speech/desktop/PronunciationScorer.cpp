@@ -98,18 +98,21 @@ constexpr double kMoreGarbageProbability = 1e-2;
 constexpr double kSkipProbability = 1e-3;
 constexpr double kReplacedPhoneProbability = 1e-3;
 
-// How a phone's goodness per frame maps to 0..1 by the phone's class: at or above `right` 1, at or
-// below `wrong` 0, linear between. Fitted with bench/speech/ScoringQuality.cpp (--quick --dump) on
+// How a phone's measures make its score, per phone class (kPhoneClasses). Each measure maps to 0..1
+// by its class's Range: at or above `right` 1, at or below `wrong` 0, linear between.
+// The `goodness` range (per frame) was fitted with bench/speech/ScoringQuality.cpp (--quick --dump) on
 // espeak-ng readings by six accents at 130 and 175 words a minute, clean, with pink noise at 10 dB SNR
 // and with reverb: `right` is the 30th and `wrong` the 0.5th percentile of the goodness of the
 // class's phones in correct readings (2,100 phones of 132 readings). That pair, with the plain mean
 // below and the refusal limits, gave the best sum of substitution and phoneme-error AUC, non-answers
 // refused, multiple choice right and "none of them" told, with correct readings' 5th percentile total
 // near 70 in every voice, in a grid over the 20th-50th and 0.5th-2nd percentiles.
-// A phone's rivalry and class margin (see Phone) map to 0..1 the same way, by `rivalRight` and `rivalWrong`
-// (the 10th and the 0.5th percentile of the rivalry of the class's phones in correct readings: 2,014
-// phones of 131 readings on the same fitting readings) and by `marginRight` and `marginWrong` (the
-// 30th and the 0.2nd percentile of their class margin: 2,019 phones of 132 readings).
+// The `rivalry` range is the 10th and the 0.5th percentile of the rivalry (see Phone) of the class's
+// phones in correct readings (2,014 phones of 131 readings on the same fitting readings), the
+// `margin` range the 30th and the 0.2nd percentile of their class margin (2,019 phones of 132
+// readings), and the `competition` range the 10th and 1st percentile of their competition (2,017
+// phones of 132 readings; the 5th to 20th and 0.2nd to 2nd tried). The competition is the phone's
+// whole score, not per frame of it: per frame the phoneme-error AUC came to 0.761 at best.
 // A replaced phone scores its class's `replacedCredit`: a vowel heard as another vowel is an accent's
 // or a learner's near miss, a consonant heard as another a word said otherwise. On the fitting
 // readings a vowel's credit of 0.4 (0 to 0.6 tried, and for every class) raised Caribbean English's
@@ -117,25 +120,8 @@ constexpr double kReplacedPhoneProbability = 1e-3;
 // lowered it before the class margin; credit for consonants lowered it. With the measures' shares
 // below, 0.3 and 0.5 each did no better on the fitting readings (0.3: a child's 5th percentile 4
 // points lower; 0.5: the substitution AUC 0.002 lower).
-struct PhoneClass {
-    const char* phones;  // blank-separated
-    double right;
-    double wrong;
-    double rivalRight;
-    double rivalWrong;
-    double marginRight;
-    double marginWrong;
-    double replacedCredit;
-};
-constexpr PhoneClass kPhoneClasses[] = {
-    {"AA AE AH AO AW AY EH ER EY IH IY OW OY UH UW", -15.2, -71.6, -263, -559, -19.8, -74.8, 0.4},  // vowels
-    {"B D G K P T", -26.6, -84.2, -167, -340, -16.7, -62.2, 0},                                     // stops
-    {"CH JH F V TH DH S Z SH ZH HH", -23.6, -107.8, -214, -403, -17.6, -69.6, 0},  // fricatives, affricates
-    {"M N NG", -29.6, -98.2, -136, -307, -6.2, -57.6, 0},                          // nasals
-    {"L R W Y", -39.0, -139.1, -215, -481, -4.8, -48.0, 0},                        // liquids and glides
-};
-// A phone's 0..1 is the weighted mean of its measures, each as 0..1 by its class's range (above and
-// kCompetitionRanges), over those measured: a small classifier per phone class. A one-phoneme error
+// A phone's 0..1 is the weighted mean of its measures as 0..1, by its class's `shares`, over those
+// measured: a small classifier per phone class. A one-phoneme error
 // often aligns about as well as the right phone against the free loop (whose best phones need not be
 // of the right class, nor in order) but loses to another phone of its own class in the same place:
 // over the phone as a whole (rivalry), frame by frame (class margin), or with its neighbours
@@ -155,20 +141,45 @@ constexpr PhoneClass kPhoneClasses[] = {
 // it tells a word said as another (whose phones all lose to the loop), not a phone said as another of its
 // class. Measures per frame of the phone, or its length against its phone's usual length, told the errors
 // less or only by the bench's synthetic prosody, and were left out.
+struct Range {
+    double right;
+    double wrong;
+};
 struct MeasureShares {
     double goodness;
     double rivalry;
     double margin;
     double competition;
 };
-constexpr MeasureShares kMeasureShares[] = {
-    {0.00, 0.53, 0.34, 0.13},  // vowels
-    {0.00, 0.00, 1.00, 0.00},  // stops
-    {0.00, 0.84, 0.16, 0.00},  // fricatives, affricates
-    {0.10, 0.00, 0.00, 0.90},  // nasals
-    {0.06, 0.17, 0.59, 0.18},  // liquids and glides
+struct PhoneClass {
+    const char* phones;  // blank-separated
+    Range goodness;
+    Range rivalry;
+    Range margin;
+    Range competition;
+    MeasureShares shares;
+    double replacedCredit;
 };
-static_assert(std::size(kMeasureShares) == std::size(kPhoneClasses));
+// The ranges of goodness, rivalry, class margin and competition, the shares, the replaced credit:
+// clang-format off
+constexpr PhoneClass kPhoneClasses[] = {
+    // vowels
+    {"AA AE AH AO AW AY EH ER EY IH IY OW OY UH UW",
+     {-15.2, -71.6},  {-263, -559}, {-19.8, -74.8}, {-242, -418}, {0.00, 0.53, 0.34, 0.13}, 0.4},
+    // stops
+    {"B D G K P T",
+     {-26.6, -84.2},  {-167, -340}, {-16.7, -62.2}, {-173, -348}, {0.00, 0.00, 1.00, 0.00}, 0},
+    // fricatives, affricates
+    {"CH JH F V TH DH S Z SH ZH HH",
+     {-23.6, -107.8}, {-214, -403}, {-17.6, -69.6}, {-264, -412}, {0.00, 0.84, 0.16, 0.00}, 0},
+    // nasals
+    {"M N NG",
+     {-29.6, -98.2},  {-136, -307}, {-6.2, -57.6},  {-73, -268},  {0.10, 0.00, 0.00, 0.90}, 0},
+    // liquids and glides
+    {"L R W Y",
+     {-39.0, -139.1}, {-215, -481}, {-4.8, -48.0},  {-162, -301}, {0.06, 0.17, 0.59, 0.18}, 0},
+};
+// clang-format on
 // A word's 0..1: this share of it is its weakest phone's competition (see Phone) as 0..1, the rest
 // its phones' mean. The competition is the classical test of a phone: said, or another of its class,
 // the rest read as placed. A one-phoneme error loses there to the phone said ("rike": L to R), while
@@ -178,28 +189,11 @@ static_assert(std::size(kMeasureShares) == std::size(kPhoneClasses));
 // AUC on the fitting readings from 0.754 to 0.767 against every right word and from 0.698 to 0.710
 // against the same word read right, the substitution AUC from 0.951 to 0.960, and the least voice's
 // 5th percentile of correct readings from 72.5 to 74.0. With the competition among a phone's
-// measures (kMeasureShares), 0.05 did best on the fitting readings of 0, 0.05 and 0.1 (0: the
+// measures (their `shares`), 0.05 did best on the fitting readings of 0, 0.05 and 0.1 (0: the
 // substitution AUC 0.941, 0.1: the phoneme-error AUC 0.779, against 0.945 and 0.782); the weakest
 // phone by its own 0..1 instead (0.05 and 0.1) lost 0.004 of the substitution AUC and up to 5 points
 // of a voice's 5th percentile.
 constexpr double kWeakestPhoneWeight = 0.05;
-// A phone's competition maps to 0..1 like the measures above, by its class's (in kPhoneClasses'
-// order) `right` and `wrong`: the 10th and 1st percentile of the competition of the class's phones
-// in correct readings (2,017 phones of 132 readings on the fitting readings; the 5th to 20th and 0.2nd
-// to 2nd tried). It is the phone's whole score, not per frame of it: per frame the phoneme-error AUC
-// came to 0.761 at best.
-struct CompetitionRange {
-    double right;
-    double wrong;
-};
-constexpr CompetitionRange kCompetitionRanges[] = {
-    {-242, -418},  // vowels
-    {-173, -348},  // stops
-    {-264, -412},  // fricatives, affricates
-    {-73, -268},   // nasals
-    {-162, -301},  // liquids and glides
-};
-static_assert(std::size(kCompetitionRanges) == std::size(kPhoneClasses));
 // A recording whose speech goes more than this share to garbage, noise, silence or phones that score
 // 0, or whose placed phones average a goodness below the least, read something else: every word 0.
 // Fitted in the same grid (shares 0.4-0.7, goodness -60 to -25): at 0.6 every non-answer of
@@ -352,9 +346,9 @@ const PhoneClass& classOf(const QByteArray& phone) {
 // unchanged (0.957 men's, 0.920 against 0.921 raised) and correct readings' 5th percentile the same
 // or up to 4.6 points higher in every voice; no refusal or choice changed. The gain is in right
 // words marked down less: against the same word read right the AUC stayed (0.725 against 0.727).
-// With kMeasureShares refitted leaving each of the 11 error kinds out in turn, the kind left out
+// With the classes' shares refitted leaving each of the 11 error kinds out in turn, the kind left out
 // scored a mean AUC of 0.787 (against every phone of the class: 0.762). kPhoneClasses' ranges and
-// kMeasureShares were measured against the whole class and kept: measured again against these
+// shares were measured against the whole class and kept: measured again against these
 // rivals, by the same percentiles, the ranges lowered the AUC (0.809 to 0.797), and refitted shares
 // gave none higher.
 struct ConfusablePhones {
@@ -537,24 +531,23 @@ bool PronunciationScorer::addWords(int alternatives, const QList<int>& words) {
 
 double PronunciationScorer::phoneScore(const QByteArray& phone, double goodness) {
     if (std::isnan(goodness)) return 0.0;
-    const PhoneClass& c = classOf(phone);
-    return withinRange(goodness, c.right, c.wrong);
+    const Range& range = classOf(phone).goodness;
+    return withinRange(goodness, range.right, range.wrong);
 }
 
 double PronunciationScorer::phoneScore(const Phone& phone) {
     const PhoneClass& c = classOf(phone.name);
     if (phone.replaced) return c.replacedCredit;
-    const MeasureShares& shares = kMeasureShares[&c - kPhoneClasses];
-    const CompetitionRange& competition = kCompetitionRanges[&c - kPhoneClasses];
+    const MeasureShares& shares = c.shares;
     double sum = shares.goodness * phoneScore(phone.name, phone.goodness), weights = shares.goodness;
-    const auto add = [&](double value, double right, double wrong, double weight) {
+    const auto add = [&](double value, const Range& range, double weight) {
         if (std::isnan(value)) return;
-        sum += weight * withinRange(value, right, wrong);
+        sum += weight * withinRange(value, range.right, range.wrong);
         weights += weight;
     };
-    add(phone.rivalry, c.rivalRight, c.rivalWrong, shares.rivalry);
-    add(phone.classMargin, c.marginRight, c.marginWrong, shares.margin);
-    add(phone.competition, competition.right, competition.wrong, shares.competition);
+    add(phone.rivalry, c.rivalry, shares.rivalry);
+    add(phone.classMargin, c.margin, shares.margin);
+    add(phone.competition, c.competition, shares.competition);
     // Without the other measures (no senone scores), by goodness alone.
     return weights > 0 ? sum / weights : phoneScore(phone.name, phone.goodness);
 }
@@ -570,8 +563,8 @@ double PronunciationScorer::wordGoodness(const QList<Phone>& phones) {
         if (phone.replaced) {
             weakest = std::min(weakest, c.replacedCredit);
         } else if (!std::isnan(phone.competition)) {
-            const CompetitionRange& range = kCompetitionRanges[&c - kPhoneClasses];
-            weakest = std::min(weakest, withinRange(phone.competition, range.right, range.wrong));
+            weakest =
+                std::min(weakest, withinRange(phone.competition, c.competition.right, c.competition.wrong));
         } else {
             continue;
         }
