@@ -290,8 +290,8 @@ constexpr int kFrameMs = 10;
 // where an expected alternative has it or its neighbour (kHesitationNeighbours): "two" keeps its UW
 // from the hesitation (above). So on the fitting readings (--quick) the limit refused 4 of
 // the 9 "hmm" for "cat|dog|pig" that reached it (2 without UW); on all the readings it told 9 more
-// of the adults' 17 "hmm" that the other limits kept (at -8.0 to -11.6, read as "pig" with UW for its
-// vowel) and 2 more of the raised voices' 5, and changed no other reading's score. The least right
+// of the adults' 17 "hmm" that the other limits kept (at -8.0 to -11.6, read as "pig" or "dog" with UW
+// for the vowel) and 2 more of the raised voices' 5, and changed no other reading's score. The least right
 // one-word answer came to -6.1 ("pig" in noise, -0.9 without UW: the loop hears its masked vowel as
 // UW), on the fitting readings -4.2. The limit stays: -7, -8 and -9 refused 22, 18 and 13 of the
 // 29 "hmm" that reached it, 5, 4 and 4 of the fitting readings' 9, and no right answer. Measured
