@@ -377,6 +377,14 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
          inRoom(spokenBy(QStringLiteral("en-gb-scotland"), QStringLiteral("dog"), 130), true)},
         {"a short word in noise", QStringLiteral("dog"),
          inRoom(spokenBy(QStringLiteral("en-us-nyc"), QStringLiteral("dog")), true)},
+        // Its vowel is a hesitation's (ER, UH) or near one (UW, which fits UH): the hesitation
+        // sounds leave them out, or the word would be explained as well as by "er" or "uh".
+        {"a word with a hesitation's vowel, in noise", QStringLiteral("bird"),
+         inRoom(spokenBy(QStringLiteral("en-gb-scotland"), QStringLiteral("bird"), 130), true)},
+        {"a word with a hesitation's vowel, in noise", QStringLiteral("good"),
+         inRoom(spokenBy(QStringLiteral("en-gb-x-rp"), QStringLiteral("good")), true)},
+        {"a word with a hesitation's vowel, in noise", QStringLiteral("book"),
+         inRoom(spokenBy(QStringLiteral("en-gb-scotland"), QStringLiteral("book"), 130), true)},
     };
     for (const Heard& c : cases) {
         const SpeechResult result = scored(c.expected, c.audio);
@@ -403,7 +411,11 @@ TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
         // A hesitation, in a noisy room.
         {QStringLiteral("cat|dog|pig"), QStringLiteral("uh"), true, QStringLiteral("en-us")},
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), true, QStringLiteral("en-us-nyc")},
-        // A quick one in a quiet room.
+        // A hummed "hmm" in a quiet room, which this model hears as UW: "pig" with its vowel replaced.
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-gb-scotland")},
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-029")},
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-us+f3")},
+        // A quicker one, at 175 words a minute.
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-gb"), 175},
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-gb-x-rp"), 175},
         // Another word that shares sounds with an alternative: its vowel is heard as another.

@@ -300,7 +300,22 @@ constexpr int kFrameMs = 10;
 // hesitation sounds explain the weak vowels too, and a child's correct "It is a cat." in noise or
 // reverb came to -9.1 to -13.5 (3 of its 6 refused); for sentences the limit refused only 4 further
 // non-answers of the bench's raised voices, which the limits above leave to it.
-constexpr const char* kHesitationPhones[] = {"AH", "ER", "M", "HH", "N", "UH"};
+// The hesitation's vowels include UW, as this model hears a hummed "hmm" (the raised voices' too),
+// but a hesitation sound cannot tell a hesitation from an answer that has it: a vowel is left out
+// where an expected alternative has it or its neighbour (kHesitationNeighbours): "two" keeps its UW
+// from the hesitation (above). So on the fitting readings (--quick) the limit refused 4 of
+// the 9 "hmm" for "cat|dog|pig" that reached it (2 without UW); on all the readings it told 9 more
+// of the adults' 17 "hmm" that the other limits kept (at -8.0 to -11.6, read as "pig" or "dog" with UW
+// for the vowel) and 2 more of the raised voices' 5, and changed no other reading's score. The least right
+// one-word answer came to -6.1 ("pig" in noise, -0.9 without UW: the loop hears its masked vowel as
+// UW), on the fitting readings -4.2. The limit stays: -7, -8 and -9 refused 22, 18 and 13 of the
+// 29 "hmm" that reached it, 5, 4 and 4 of the fitting readings' 9, and no right answer. Measured
+// too on correct readings of "two", "blue", "book", "sun", "bird" and "mum" (every voice and
+// condition, 54 each, not in the bench): with only the vowels the answer has left out, UW fit the UH
+// of "book" in noise and refused it 5 times (once without UW); with their neighbours left out too,
+// once, and "bird", whose ER the hesitation's AH fit, once (6 times before).
+constexpr const char* kHesitationPhones[] = {"AH", "ER", "M", "HH", "N", "UH", "UW"};
+constexpr std::pair<const char*, const char*> kHesitationNeighbours[] = {{"AH", "ER"}, {"UH", "UW"}};
 constexpr double kLeastAgainstHesitation = -8.0;
 // A one-word answer's consonants must be heard: the word aligned as placed less the same with each
 // consonant free to be left out (its frames to the vowel or to silence), per frame of its consonants,
@@ -700,6 +715,31 @@ fsg_model_t* phoneLoop(ps_decoder_s* decoder, const char* name, std::span<const 
         fsg_model_trans_add(fsg, 0, 1, 0, wid);
     }
     return fsg;
+}
+
+// The hesitation sounds that no expected alternative has, nor a vowel's neighbour (expected: per
+// alternative, per word, its pronunciations).
+template <typename Expected>
+std::vector<const char*> hesitationPhones(const Expected& expected) {
+    const auto expectedHas = [&](const char* phone) {
+        for (const auto& words : expected)
+            for (const auto& word : words)
+                for (const auto& pronunciation : word)
+                    if (pronunciation.contains(QByteArray(phone))) return true;
+        return false;
+    };
+    std::vector<const char*> phones;
+    for (const char* phone : kHesitationPhones) {
+        bool left = false;
+        if (&classOf(phone) == &kPhoneClasses[0]) {
+            left = expectedHas(phone);
+            for (const auto& [one, other] : kHesitationNeighbours)
+                if (qstrcmp(phone, one) == 0 || qstrcmp(phone, other) == 0)
+                    left = left || expectedHas(one) || expectedHas(other);
+        }
+        if (!left) phones.push_back(phone);
+    }
+    return phones;
 }
 }  // namespace
 
@@ -1162,7 +1202,8 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         // The same against hesitation sounds alone, with the skips given back: a word left out is no
         // sign that nothing was read.
         int hesitationScore = 0;
-        if (!search(phoneLoop(_decoder, kAlignment, kHesitationPhones), audio, &hesitationScore).isEmpty()) {
+        if (!search(phoneLoop(_decoder, kAlignment, hesitationPhones(expected)), audio, &hesitationScore)
+                 .isEmpty()) {
             const int skipped = words - int(std::count(taken.begin(), taken.end(), true));
             score.againstHesitation =
                 double(pathScore - skipped * skipScore() - hesitationScore) / std::max(_loopFrames, 1);
