@@ -215,7 +215,8 @@ constexpr double kLeastUtteranceGoodness = -40.0;
 // for "red|blue"): -22, -21.5, -21 and -20.5 kept 96, 95, 95 and 94 right and told 77, 77, 78 and 78 of
 // none; -21 tells the most without losing a man's right choice (the whole paths' scores at -22: 94 right,
 // 77 told). On the other two thirds (216 and 180) it kept 191 right and told 145 (the whole scores: 186
-// and 142).
+// and 142). Measured again with the choice and the hesitation search as they are now, -21.5, -21 and
+// -20.5 kept 97, 97 and 96 right and told 79, 80 and 80.
 constexpr double kLeastChoiceAgainstLoop = -21.0;
 // In a multiple choice a replaced phone counts as this share of unexplained speech: a vowel heard as
 // another is little evidence for an alternative ("green" read for "red|blue" aligns as R, a replaced
