@@ -360,6 +360,12 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
          inRoom(spokenBy(QStringLiteral("en-gb-scotland"), QStringLiteral("dog"), 130), true)},
         {"a short word in noise", QStringLiteral("dog"),
          inRoom(spokenBy(QStringLiteral("en-us-nyc"), QStringLiteral("dog")), true)},
+        // A child's voice, heard through the warp toward the adults' the model learnt from.
+        {"a child's short word", QStringLiteral("dog"),
+         inRoom(spokenBy(QStringLiteral("en-us child"), QStringLiteral("dog"), 130))},
+        {"a child's sentence", QStringLiteral("My favourite colour is blue."),
+         inRoom(
+             spokenBy(QStringLiteral("en-gb child"), QStringLiteral("My favourite colour is blue."), 130))},
     };
     for (const Heard& c : cases) {
         const SpeechResult result = scored(c.expected, c.audio);
