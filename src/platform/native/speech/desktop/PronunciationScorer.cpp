@@ -1,6 +1,7 @@
 #include "platform/native/speech/desktop/PronunciationScorer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -407,10 +408,12 @@ constexpr VoiceWarp kWarps[] = {{0.0, 1.0}, {165.0, 1.35}};
 constexpr double kWarpBreakHz = 5000.0;
 
 // senones: the folder to write every utterance's senone scores to; none when empty. warp: the front
-// end's frequencies under kWarpBreakHz divided by it.
-ps_decoder_t* newDecoder(const SpeechModel& model, const QByteArray& senones, double warp = 1.0) {
+// end's frequencies under kWarpBreakHz divided by it. dictionary: the words it knows, the model's
+// when empty.
+ps_decoder_t* newDecoder(const SpeechModel& model, const QByteArray& senones, double warp = 1.0,
+                         const QString& dictionary = {}) {
     const QByteArray hmm = model.acousticModel.toLocal8Bit();
-    const QByteArray dict = model.dictionary.toLocal8Bit();
+    const QByteArray dict = (dictionary.isEmpty() ? model.dictionary : dictionary).toLocal8Bit();
     // Every senone scored in every frame makes the two searches' acoustic scores comparable.
     const QByteArray beam = QByteArray::number(kBeam, 'g', 3),
                      wordBeam = QByteArray::number(kWordBeam, 'g', 3);
@@ -456,11 +459,14 @@ PronunciationScorer::PronunciationScorer(const SpeechModel& model)
     // The loop runs first over each recording, on a decoder of its own that keeps every frame's
     // senone scores in a file; the alignments after it search those instead of computing the model's
     // densities again, which is most of a search's time. (A decoder that has decoded audio reads
-    // senone scores past its buffers, so the two stay apart.)
+    // senone scores past its buffers, so the two stay apart.) A loop knows only its phones, added to
+    // an empty dictionary: the model's takes most of a decoder's load and memory.
     for (const VoiceWarp& warp : kWarps) {
         auto folder = std::make_unique<QTemporaryDir>();
-        if (!folder->isValid()) break;
-        ps_decoder_t* loop = newDecoder(model, folder->path().toLocal8Bit(), warp.warp);
+        QFile words(folder->filePath(QStringLiteral("loop.dict")));
+        if (!folder->isValid() || !words.open(QIODevice::WriteOnly)) break;
+        words.close();
+        ps_decoder_t* loop = newDecoder(model, folder->path().toLocal8Bit(), warp.warp, words.fileName());
         if (loop && !prepareLoop(loop)) {
             ps_free(loop);
             loop = nullptr;
