@@ -399,6 +399,12 @@ struct VoiceWarp {
     double fromPitchHz;
     double warp;
 };
+// A further step for a child's higher voice (a girl of ten speaks near 230-300 Hz, a woman near
+// 165-255 Hz) was measured on voices raised as the bench's children but by 600 and 700 cents
+// (formants 1.41 and 1.5 times the man's, pitch 216-258 and 229-267 Hz). Heard wholly at 1.5 or 1.6,
+// the first's 5th percentiles rose from 54-70 to 72-75; with 1.6 from 250 Hz, the second's from 0-11
+// to 58-64. The step reaches none of the bench's voices, and it scored the bench's tone melody (read
+// as 296 Hz) for "Good morning teacher" in noise, which the warp of 1.35 refuses: it is not kept.
 constexpr VoiceWarp kWarps[] = {{0.0, 1.0}, {165.0, 1.35}};
 // Over the fourth formant of a child's voice, where only the fricatives' noise is left. With 4000,
 // 4500, 5000, 5500 and 6000 Hz, on the raised voices as above: 5th percentiles 73.5-83.2 (the
