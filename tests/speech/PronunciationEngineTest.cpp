@@ -368,6 +368,12 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
          inRoom(spokenBy(QStringLiteral("en-gb-x-rp"), QStringLiteral("good")), true)},
         {"a word with a hesitation's vowel, in noise", QStringLiteral("book"),
          inRoom(spokenBy(QStringLiteral("en-gb-scotland"), QStringLiteral("book"), 130), true)},
+        // A child's voice, heard through the warp toward the adults' the model learnt from.
+        {"a child's short word", QStringLiteral("dog"),
+         inRoom(spokenBy(QStringLiteral("en-us child"), QStringLiteral("dog"), 130))},
+        {"a child's sentence", QStringLiteral("My favourite colour is blue."),
+         inRoom(
+             spokenBy(QStringLiteral("en-gb child"), QStringLiteral("My favourite colour is blue."), 130))},
     };
     for (const Heard& c : cases) {
         const SpeechResult result = scored(c.expected, c.audio);
