@@ -402,7 +402,7 @@ TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
         // A hummed "hmm" in a quiet room, which this model hears as UW: "pig" with its vowel replaced.
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-gb-scotland")},
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-029")},
-        {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-us+f3")},
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-gb child")},
         // Another word that shares sounds with an alternative: its vowel is heard as another.
         {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-us")},
         {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-gb")},
