@@ -368,6 +368,12 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
          inRoom(spokenBy(QStringLiteral("en-gb-x-rp"), QStringLiteral("good")), true)},
         {"a word with a hesitation's vowel, in noise", QStringLiteral("book"),
          inRoom(spokenBy(QStringLiteral("en-gb-scotland"), QStringLiteral("book"), 130), true)},
+        // A child's voice, heard through the warp toward the adults' the model learnt from.
+        {"a child's short word", QStringLiteral("dog"),
+         inRoom(spokenBy(QStringLiteral("en-us child"), QStringLiteral("dog"), 130))},
+        {"a child's sentence", QStringLiteral("My favourite colour is blue."),
+         inRoom(
+             spokenBy(QStringLiteral("en-gb child"), QStringLiteral("My favourite colour is blue."), 130))},
     };
     for (const Heard& c : cases) {
         const SpeechResult result = scored(c.expected, c.audio);
@@ -396,7 +402,7 @@ TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
         // A hummed "hmm" in a quiet room, which this model hears as UW: "pig" with its vowel replaced.
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-gb-scotland")},
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-029")},
-        {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-us+f3")},
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-gb child")},
         // Another word that shares sounds with an alternative: its vowel is heard as another.
         {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-us")},
         {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-gb")},

@@ -1,12 +1,14 @@
 #include "platform/native/speech/desktop/PronunciationScorer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <span>
 
 #include <pocketsphinx.h>
@@ -419,29 +421,57 @@ bool SpeechModel::isPresent() const {
 
 namespace {
 // A raised voice is heard with the front end's frequencies lowered: a child's shorter vocal tract puts
-// every formant higher than in the adult voices the model learnt from, by a fifth to a third, and a
-// woman's by about a sixth, and the model then hears many of its phones as others. The voice's pitch
-// tells which (a man's speaks under about 165 Hz, a woman's and a child's above). On the scoring
-// bench's raised voices (espeak-ng's female en-us+f3, and en-us and en-gb raised to a child's: pitch
-// and formants a fifth higher), hearing them with their frequencies divided by 1.2 rather than as
-// they stand raised correct readings' 5th percentile from 70 to 82 (female) and from 0 and 15 to 49
-// and 64 (the children, whose correct readings were often refused), the substitution AUC from 0.911
-// to 0.928, the phoneme-error AUC from 0.676 to 0.698 and multiple choice from 72 % to 81 % right;
-// the men's voices were heard as before. Among 1.2, 1.25, 1.3, 1.35 and 1.4 for those voices alone,
-// 1.35 did best: the children's 5th percentile 61 and 60 (1.2: 60 and 50), the woman's 80 (77), the
-// substitution AUC 0.923 (0.909), the phoneme-error AUC 0.690 (0.655) and multiple choice 73 of 108
-// right (66); 1.4 lost substitutions and left a skipped word scored.
+// every formant higher than in the adult voices the model learnt from, by a fifth to a half, and a
+// woman's by a sixth to a quarter, and the model then hears many of its phones as others. The voice's
+// pitch tells which (a man's speaks under about 165 Hz, a woman's and a child's above). The bench's
+// voices, each recording's median pitch (every condition): the six men's 78-113 Hz, the woman's
+// (espeak-ng's en-us+f3) 174-235 Hz, the children's (en-us and en-gb at their highest pitch, then
+// pitch and formants raised by 350 cents) 186-222 Hz. The woman's and the children's overlap, so
+// no step of pitch between them tells them apart; their formants are alike too (the woman's 1.20,
+// 1.35 and 1.25 times the man's for the first three, the children's 1.22), and all are heard with
+// the one warp.
+//
+// The front end lays its filters out between the same edges of the recording's band (130 and
+// 6800 Hz) whatever the warp, so dividing every frequency by the warp (PocketSphinx's
+// inverse_linear) moves the filters of the formants' range (300-3500 Hz) only 1.05-1.10 times at
+// 1.35. The piecewise linear warp divides every frequency under kWarpBreakHz by the warp and
+// squeezes the band above it into the rest: at 1.35 those filters move 1.18-1.25 times, as far as
+// these voices' formants are from the men's.
+//
+// On the full bench (2,982 recordings), against inverse_linear at 1.35 (the best of 1.2-1.4 when it
+// was set), the raised voices' figures: correct readings' 5th percentile (woman / en-us child /
+// en-gb child) 77.2 / 61.0 / 62.0 -> 77.5 / 82.2 / 81.8, substitution AUC 0.921 -> 0.963,
+// phoneme-error AUC 0.718 -> 0.788, non-answers refused 155 -> 158 of 162, multiple choice right
+// 77 -> 100 of 108, none of them told 70 -> 77 of 90; the men's 1,980 recordings are heard as
+// before, to the last figure. On the raised voices alone (990 recordings), the piecewise warp at
+// 1.3 lost the en-gb child (5th percentile 74.5); at 1.4 and 1.45 the phoneme-error AUC rose to
+// 0.800-0.801, but substitutions (0.959-0.962), non-answers (155-156) and multiple choice (98)
+// fell, and at 1.45 the woman's 5th percentile to 74.5. 1.35 stays.
 struct VoiceWarp {
     double fromPitchHz;
     double warp;
 };
+// A further step for a child's higher voice (a girl of ten speaks near 230-300 Hz, a woman near
+// 165-255 Hz) was measured on voices raised as the bench's children but by 600 and 700 cents
+// (formants 1.41 and 1.5 times the man's, pitch 216-258 and 229-267 Hz). Heard wholly at 1.5 or 1.6,
+// the first's 5th percentiles rose from 54-70 to 72-75; with 1.6 from 250 Hz, the second's from 0-11
+// to 58-64. The step reaches none of the bench's voices, and it scored the bench's tone melody (read
+// as 296 Hz) for "Good morning teacher" in noise, which the warp of 1.35 refuses: it is not kept.
 constexpr VoiceWarp kWarps[] = {{0.0, 1.0}, {165.0, 1.35}};
+// Over the fourth formant of a child's voice, where only the fricatives' noise is left. With 4000,
+// 4500, 5000, 5500 and 6000 Hz, on the raised voices as above: 5th percentiles 73.5-83.2 (the
+// least 73.5 at 4000 Hz), substitution AUC 0.954-0.972, phoneme-error AUC 0.767-0.796, multiple
+// choice 98-102 of 108: a plateau, 5000 in its middle. At 7000 Hz the band's upper edge (6800 Hz)
+// lies under the break and the warp is inverse_linear's.
+constexpr double kWarpBreakHz = 5000.0;
 
 // senones: the folder to write every utterance's senone scores to; none when empty. warp: the front
-// end's frequencies divided by it.
-ps_decoder_t* newDecoder(const SpeechModel& model, const QByteArray& senones, double warp = 1.0) {
+// end's frequencies under kWarpBreakHz divided by it. dictionary: the words it knows, the model's
+// when empty.
+ps_decoder_t* newDecoder(const SpeechModel& model, const QByteArray& senones, double warp = 1.0,
+                         const QString& dictionary = {}) {
     const QByteArray hmm = model.acousticModel.toLocal8Bit();
-    const QByteArray dict = model.dictionary.toLocal8Bit();
+    const QByteArray dict = (dictionary.isEmpty() ? model.dictionary : dictionary).toLocal8Bit();
     // Every senone scored in every frame makes the two searches' acoustic scores comparable.
     const QByteArray beam = QByteArray::number(kBeam, 'g', 3),
                      wordBeam = QByteArray::number(kWordBeam, 'g', 3);
@@ -456,9 +486,17 @@ ps_decoder_t* newDecoder(const SpeechModel& model, const QByteArray& senones, do
     }
     if (!senones.isEmpty()) cmd_ln_set_str_r(config, "-senlogdir", senones.constData());
     if (warp != 1.0) {
-        cmd_ln_set_str_r(config, "-warp_type", "inverse_linear");
-        cmd_ln_set_str_r(config, "-warp_params", QByteArray::number(warp, 'f', 3).constData());
+        // Below kWarpBreakHz every frequency is divided by the warp; the band above it is squeezed
+        // into the rest, up to half the sampling rate.
+        const QByteArray params =
+            QByteArray::number(1.0 / warp, 'f', 4) + ' ' + QByteArray::number(kWarpBreakHz, 'f', 0);
+        cmd_ln_set_str_r(config, "-warp_type", "piecewise_linear");
+        cmd_ln_set_str_r(config, "-warp_params", params.constData());
     }
+    // The front end keeps a warp's parameters in globals while it lays out its filters: one decoder
+    // made at a time, or a scorer made on another thread could take this one's warp.
+    static std::mutex making;
+    const std::lock_guard lock(making);
     ps_decoder_t* decoder = ps_init(config);
     cmd_ln_free_r(config);
     if (!decoder)
@@ -479,11 +517,14 @@ PronunciationScorer::PronunciationScorer(const SpeechModel& model)
     // The loop runs first over each recording, on a decoder of its own that keeps every frame's
     // senone scores in a file; the alignments after it search those instead of computing the model's
     // densities again, which is most of a search's time. (A decoder that has decoded audio reads
-    // senone scores past its buffers, so the two stay apart.)
+    // senone scores past its buffers, so the two stay apart.) A loop knows only its phones, added to
+    // an empty dictionary: the model's takes most of a decoder's load and memory.
     for (const VoiceWarp& warp : kWarps) {
         auto folder = std::make_unique<QTemporaryDir>();
-        if (!folder->isValid()) break;
-        ps_decoder_t* loop = newDecoder(model, folder->path().toLocal8Bit(), warp.warp);
+        QFile words(folder->filePath(QStringLiteral("loop.dict")));
+        if (!folder->isValid() || !words.open(QIODevice::WriteOnly)) break;
+        words.close();
+        ps_decoder_t* loop = newDecoder(model, folder->path().toLocal8Bit(), warp.warp, words.fileName());
         if (loop && !prepareLoop(loop)) {
             ps_free(loop);
             loop = nullptr;

@@ -87,7 +87,8 @@ public:
         // to be left out, per frame of its consonants: 0 when each fits its frames better than none.
         // NaN where not measured.
         double consonantsAgainstNone = std::numeric_limits<double>::quiet_NaN();
-        double warp = 1.0;  // the front end heard the recording with its frequencies divided by this
+        // The front end heard the recording with its frequencies under 5 kHz divided by this.
+        double warp = 1.0;
     };
 
     explicit PronunciationScorer(const SpeechModel& model);
