@@ -271,6 +271,23 @@ TEST_F(PronunciationEngineTest, MultipleChoiceNamesTheAlternativeReadAndScoresIt
         ASSERT_EQ(result.status, SpeechResult::Status::Done) << voice << ": " << lastText.toStdString();
         EXPECT_EQ(result.alternative, 2) << voice << ": " << lastText.toStdString();
     }
+    // Alternatives that differ in their last word, read in a noisy room: the right one's alignment
+    // pauses in the closure of the K of "like", which the noise fills, and that is no speech unexplained.
+    for (const char* voice : {"en-gb-x-rp", "en-gb-scotland"}) {
+        const SpeechResult result =
+            scored(QStringLiteral("I like green.|I like blue.|I like red."),
+                   inRoom(spokenBy(QLatin1String(voice), QStringLiteral("I like red."), 130), true));
+        ASSERT_EQ(result.status, SpeechResult::Status::Done) << voice << ": " << lastText.toStdString();
+        EXPECT_EQ(result.alternative, 2) << voice << ": " << lastText.toStdString();
+        EXPECT_GE(result.score, 60) << voice << ": " << lastText.toStdString();
+    }
+    // A child's quick "pig" in a quiet room, whose stops the free loop hears as silence, is named.
+    const SpeechResult pig =
+        scored(QStringLiteral("cat|dog|pig"),
+               inRoom(spokenBy(QStringLiteral("en-gb child"), QStringLiteral("pig"), 175)));
+    ASSERT_EQ(pig.status, SpeechResult::Status::Done) << lastText.toStdString();
+    EXPECT_EQ(pig.alternative, 2) << lastText.toStdString();
+    EXPECT_GE(pig.score, 60) << lastText.toStdString();
 }
 
 TEST_F(PronunciationEngineTest, NoUsableSpeechIsAFailureNeverAScore) {
@@ -387,7 +404,8 @@ TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
         QString expected;
         QString read;
         bool noisy = false;
-        QString voice;  // none: spoken's, in white noise when noisy; else at 130 words a minute in a room
+        QString voice;  // none: spoken's, in white noise when noisy; else at this rate in a room
+        int wordsPerMinute = 130;
     };
     const Case cases[] = {
         {QStringLiteral("cat|dog|pig"), QStringLiteral("What is your name?"), false, {}},
@@ -403,15 +421,19 @@ TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-gb-scotland")},
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-029")},
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-gb child")},
+        // A quicker one, at 175 words a minute.
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-gb"), 175},
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-gb-x-rp"), 175},
         // Another word that shares sounds with an alternative: its vowel is heard as another.
         {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-us")},
         {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-gb")},
         {QStringLiteral("red|blue"), QStringLiteral("green"), true, QStringLiteral("en-gb-scotland")},
     };
     for (const Case& c : cases) {
-        const PcmAudio audio = !c.voice.isEmpty() ? inRoom(spokenBy(c.voice, c.read, 130), c.noisy)
-                               : c.noisy          ? inNoise(spoken(c.read))
-                                                  : spoken(c.read);
+        const PcmAudio audio = !c.voice.isEmpty()
+                                   ? inRoom(spokenBy(c.voice, c.read, c.wordsPerMinute), c.noisy)
+                               : c.noisy ? inNoise(spoken(c.read))
+                                         : spoken(c.read);
         const SpeechResult result = scored(c.expected, audio);
         ASSERT_EQ(result.status, SpeechResult::Status::Done) << lastText.toStdString();
         EXPECT_EQ(result.name, SpeechText::MULTI_CHOICE_DONE);

@@ -205,15 +205,21 @@ constexpr double kWeakestPhoneWeight = 0.05;
 constexpr double kMostGarbageShare = 0.6;
 constexpr double kLeastUtteranceGoodness = -40.0;
 // A multiple choice is read as the alternative whose alignment explains the recording best (below),
-// and that alignment must also come near the free loop: its path's whole score (acoustic, garbage and
-// replaced phones at their odds) less the loop's, per frame where the loop heard a phone, at least this.
-// A reading of none of them fits its best alternative little better than garbage does. Fitted with
-// the share and the costs below on the scoring bench's choices (--quick --dump: 108 readings of one
-// alternative, 90 of none, among them "hmm" and "uh" for "cat|dog|pig" and "green" for "red|blue"),
-// each alternative aligned alone: -20, -21, -22, -23 and -25 kept 91, 92, 93, 93 and 95 right and
-// told 77, 76, 75, 72 and 70 of none (on the other two thirds, 216 and 180: 181, 185, 187, 190 and 191
-// right, 151, 148, 144, 142 and 133 told).
-constexpr double kLeastChoiceAgainstLoop = -22.0;
+// and that alignment must also come near the free loop, over the frames where the loop heard a phone:
+// there its path's acoustic score less the loop's, and the difference of their paths' grammar scores
+// (garbage and replaced phones at their odds, pauses), per such frame, at least this. The frames the
+// loop hears as silence are left out on both sides, for the answer need not explain them. A short
+// word's stops in noise lie in such frames: with the whole paths' scores, the alignment's cost there,
+// shared out over a word's 13 to 22 heard frames, took a right "pig" in a noisy room to -23 to -31, and
+// it was told as none. A reading of none of them fits its best alternative little better than
+// garbage does. Fitted with the share and the costs below on the scoring bench's choices (--quick --dump:
+// 108 readings of one alternative, 90 of none, among them "hmm" and "uh" for "cat|dog|pig" and "green"
+// for "red|blue"): -22, -21.5, -21 and -20.5 kept 96, 95, 95 and 94 right and told 77, 77, 78 and 78 of
+// none; -21 tells the most without losing a man's right choice (the whole paths' scores at -22: 94 right,
+// 77 told). On the other two thirds (216 and 180) it kept 191 right and told 145 (the whole scores: 186
+// and 142). Measured again with the choice and the hesitation search as they are now, -21.5, -21 and
+// -20.5 kept 97, 97 and 96 right and told 79, 80 and 80.
+constexpr double kLeastChoiceAgainstLoop = -21.0;
 // In a multiple choice a replaced phone counts as this share of unexplained speech: a vowel heard as
 // another is little evidence for an alternative ("green" read for "red|blue" aligns as R, a replaced
 // vowel and a squeezed D), but an accent's vowel ("peeg" for "pig", en-029) should not turn the right
@@ -235,6 +241,16 @@ constexpr double kChoiceReplacedShare = 0.75;
 // 73-75 of none; 20 is about a correct phone's deficit against the loop per frame, 200 about half a
 // skipped word. With the share and the limit as they were (0.5, -21), the choice alone named 92 right
 // and on the other two thirds 185 (the best path of one grammar of all the alternatives: 90 and 179).
+// Neither cost is charged for a pause between two of the alternative's words, which a pupil may make
+// before any of them: its frames are not unexplained, and the price the grammar set on a pause is given
+// back. Nor is a stop beside silence (such a pause, or the quiet at either end) squeezed: its closure
+// is silence, and the silence took it. In noise the free loop hears phones in such a pause, and "I like
+// red." was named "green" or "blue" in 8 of the men's 12 noisy readings: its path pauses after "like",
+// its K and final D squeezed, where "green" fits its G. So measured, with the limit above, the fitting
+// set's choices named 70 of the men's 72 readings right and 27 of the raised voices' 36 (69 and 26
+// before), and told 53 of 60 and 25 of 30 of none, as before; on the other two thirds 141 and 56 right
+// (138 and 53), 97 and 46 told (97 and 48). With the pause's price given back, the best path of one
+// grammar of all the alternatives no longer bounds the others' fit: each is aligned alone every time.
 constexpr double kChoiceUnexplainedCost = 20.0;
 constexpr double kChoiceSqueezedCost = 200.0;
 constexpr int kFewestPhoneFrames = 3;
@@ -878,27 +894,48 @@ QList<PronunciationScorer::Segment> PronunciationScorer::alignChoice(
     const QList<QList<QList<Pronunciation>>>& alternatives, const PcmAudio& audio, const QList<bool>& heard,
     int* pathScore) {
     const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
-    const auto fit = [&](const QList<Segment>& path, int score) {
-        int unexplained = 0, squeezed = 0;
-        for (const Segment& segment : path) {
-            const int frames = segment.last - segment.first + 1;
-            if (frames <= 0) continue;
-            const char kind = parsePhoneWord(segment.word).kind;
-            if (kind == kExpected && frames <= kFewestPhoneFrames) ++squeezed;
-            if (kind == kExpected || kind == kReplaced) continue;
+    const int pause =
+        int32(logmath_log(ps_get_logmath(_decoder), cmd_ln_float32_r(ps_get_config(_decoder), "-silprob")) *
+              cmd_ln_float32_r(ps_get_config(_decoder), "-lw")) >>
+        kScoreShift;
+    const auto fit = [&](const QList<Segment>& segments, int score) {
+        QList<Segment> path;
+        for (const Segment& segment : segments)
+            if (segment.last >= segment.first) path.append(segment);
+        QList<qsizetype> phones;  // the indices of the path's phones: expected, replaced or garbage
+        for (qsizetype i = 0; i < path.size(); ++i)
+            if (parsePhoneWord(path[i].word).kind != 0) phones.append(i);
+        double fitted = score;
+        for (qsizetype i = 0; i < path.size(); ++i) {
+            const Segment& segment = path[i];
+            const PhoneWord phone = parsePhoneWord(segment.word);
+            if (phone.kind == kExpected && segment.last - segment.first + 1 <= kFewestPhoneFrames) {
+                const bool bySilence = (i > 0 && isSilence(path[i - 1].word)) ||
+                                       (i + 1 < path.size() && isSilence(path[i + 1].word));
+                // A stop beside silence leaves its closure to it (kPhoneClasses[1]: the stops).
+                if (!bySilence || &classOf(phone.phone) != &kPhoneClasses[1]) fitted -= kChoiceSqueezedCost;
+            }
+            if (phone.kind == kExpected || phone.kind == kReplaced) continue;
+            if (phone.kind == 0 && !phones.isEmpty() && i > phones.front() && i < phones.back()) {
+                const auto after = std::upper_bound(phones.begin(), phones.end(), i);
+                if (parsePhoneWord(path[*(after - 1)].word).position !=
+                    parsePhoneWord(path[*after].word).position) {
+                    fitted -= pause;  // a pause between two words: its price back, nothing unexplained
+                    continue;
+                }
+            }
             for (int f = std::max(segment.first, 0); f <= segment.last && f < heard.size(); ++f)
-                if (kind == kGarbage || (heard[f] && f >= margin && f < heard.size() - margin)) ++unexplained;
+                if (phone.kind == kGarbage || (heard[f] && f >= margin && f < heard.size() - margin))
+                    fitted -= kChoiceUnexplainedCost;
         }
-        return score - kChoiceUnexplainedCost * unexplained - kChoiceSqueezedCost * squeezed;
+        return fitted;
     };
-    // The best path of one grammar of all the alternatives is the best of their own alignments; when it
-    // leaves nothing unexplained, no other can explain the speech better.
+    // The best path of one grammar of all the alternatives, and each other alternative's own.
     int score = 0;
     QList<Segment> best = search(alignmentGrammar(alternatives), audio, &score);
     if (best.isEmpty()) return best;
     if (pathScore) *pathScore = score;
     double bestFit = fit(best, score);
-    if (bestFit >= score) return best;
     int read = -1;
     for (const Segment& segment : best)
         if (const PhoneWord phone = parsePhoneWord(segment.word); phone.kind != 0) {
@@ -1229,8 +1266,20 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
                     heardPhones > kMostHeardPhonesPerExpected * expectedPhones + kMostHeardPhonesBeyond ||
                     score.utteranceGoodness < kLeastUtteranceGoodness;
     // The alternative that explains the recording best is the one read, when its score comes close
-    // enough to the free loop's.
-    const double againstLoop = double(pathScore - loopScore) / std::max(heardFrames, 1);
+    // enough to the free loop's where that heard a phone.
+    double against = 0.0;
+    if (choice) {
+        const auto grammarPart = [](const QList<Segment>& segments, int whole) {
+            double acoustic = 0.0;
+            for (const Segment& segment : segments) acoustic += segment.acoustic;
+            return whole - acoustic;
+        };
+        against = grammarPart(path, pathScore) - grammarPart(heard, loopScore);
+        const QList<double> along = perFrame(path, int(loop.size()));
+        for (qsizetype f = 0; f < loop.size(); ++f)
+            if (phoneHeard[f]) against += along[f] - loop[f];
+    }
+    const double againstLoop = against / std::max(heardFrames, 1);
     if (choice && againstLoop < kLeastChoiceAgainstLoop) score.refused = true;
     const bool oneWord = std::all_of(alternatives.begin(), alternatives.end(),
                                      [](const QStringList& alternative) { return alternative.size() == 1; });
