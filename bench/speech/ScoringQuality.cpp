@@ -137,6 +137,13 @@ const QList<Item>& items() {
         {Kind::Choice, "cat|dog|pig", "hmm", {}, -1},
         {Kind::Choice, "cat|dog|pig", "uh", {}, -1},
         {Kind::Choice, "red|blue", "green", {}, -1},
+        // a pupil's one-word answers, read right
+        {Kind::Correct, "two", "two", {}},
+        {Kind::Correct, "blue", "blue", {}},
+        {Kind::Correct, "book", "book", {}},
+        {Kind::Correct, "sun", "sun", {}},
+        {Kind::Correct, "bird", "bird", {}},
+        {Kind::Correct, "mum", "mum", {}},
     };
     return list;
 }

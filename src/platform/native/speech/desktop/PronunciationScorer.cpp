@@ -795,7 +795,8 @@ int PronunciationScorer::skipScore() const {
     return int32(logmath_log(ps_get_logmath(_decoder), kSkipProbability) * lw) >> kScoreShift;
 }
 
-fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives) {
+fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives,
+                                                   bool pausesBetweenWords) {
     logmath_t* logmath = ps_get_logmath(_decoder);
     const float lw = cmd_ln_float32_r(ps_get_config(_decoder), "-lw");
     const int32 garbage =
@@ -817,6 +818,7 @@ fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronu
     fsg_model_t* fsg = fsg_model_init(kAlignment, logmath, lw, states);
     fsg->start_state = 0;
     fsg->final_state = 1;
+    QList<int> pauses{0, 1};  // the states between words
     int next = 2;
     for (qsizetype a = 0; a < alternatives.size(); ++a) {
         const QList<QList<Pronunciation>>& words = alternatives[a];
@@ -825,7 +827,7 @@ fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronu
         QList<int> boundary(n + 1);
         boundary[0] = 0;
         boundary[n] = 1;
-        for (int i = 1; i < n; ++i) boundary[i] = next++;
+        for (int i = 1; i < n; ++i) pauses.append(boundary[i] = next++);
         for (int i = 0; i < n; ++i) {
             const int from = boundary[i], to = boundary[i + 1];
             for (const Pronunciation& phones : words[i])
@@ -846,6 +848,7 @@ fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronu
                     state = target;
                 }
             const int loop = next++;
+            pauses.append(loop);
             for (const char* phone : kPhones) {
                 const int wid = fsg_model_word_add(fsg, phoneWord(kGarbage, int(a), i, phone).constData());
                 fsg_model_trans_add(fsg, from, loop, garbage, wid);
@@ -858,6 +861,14 @@ fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronu
         for (int i = 0; i < n; ++i)
             for (int j = i + 1; j <= n; ++j)
                 if (j - i < n) fsg_model_null_trans_add(fsg, boundary[i], boundary[j], skip * (j - i));
+    }
+    if (pausesBetweenWords) {
+        // With silence of its own the search adds none at the other states.
+        cmd_ln_t* config = ps_get_config(_decoder);
+        for (int state : pauses) {
+            fsg_model_add_silence(fsg, "<sil>", state, cmd_ln_float32_r(config, "-silprob"));
+            fsg_model_add_silence(fsg, "[NOISE]", state, cmd_ln_float32_r(config, "-fillprob"));
+        }
     }
     return fsg;
 }
@@ -1135,6 +1146,38 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         setBeams(kWideBeam, kWideWordBeam);
         path = align();
         setBeams(kBeam, kWordBeam);
+    }
+    if (!choice && alternatives.front().size() == 1 && !path.isEmpty()) {
+        // Silence inside a one-word answer over frames where the free loop heard the very consonant
+        // placed before it: that consonant went to the quiet the recording was cut with (the first
+        // frames, which fit a stop's closure), silence took its real burst, and the consonants'
+        // measure then refused the word. The word is aligned again with silence only between words.
+        // Caribbean and RP "two" (the bench's 54 readings of it) was aligned so, T in frames 0-2 and
+        // silence over the T the loop heard, and refused 12 times (consonantsAgainstNone -39 to -118);
+        // so 7. A lone "uh" for "dog" aligns the same way (D in frames 0-2, a pause, AO), but the loop
+        // hears B, P or G there, never D: its 52 refusals of 54 stay. Aligning every one-word answer
+        // without pauses inside the word instead refused "two" 5 times but let through 2 more "uh";
+        // the search started at frame 3, 10 or 15 let the consonant take the first frames there again
+        // or let through up to 13 more "uh".
+        bool misplaced = false;
+        for (qsizetype k = 1; k + 1 < path.size() && !misplaced; ++k) {
+            const PhoneWord before = parsePhoneWord(path[k - 1].word),
+                            after = parsePhoneWord(path[k + 1].word);
+            if (!isSilence(path[k].word) || before.kind != kExpected || after.kind == 0 ||
+                before.position != after.position)
+                continue;
+            for (const Segment& segment : heard)
+                misplaced = misplaced || (segment.word == loopWord(before.phone.constData()) &&
+                                          segment.last >= path[k].first && segment.first <= path[k].last);
+        }
+        if (misplaced) {
+            int joinedScore = 0;
+            const QList<Segment> joined = search(alignmentGrammar(expected, true), audio, &joinedScore);
+            if (!joined.isEmpty()) {
+                path = joined;
+                pathScore = joinedScore;
+            }
+        }
     }
     Score score;
     score.warp = warp;

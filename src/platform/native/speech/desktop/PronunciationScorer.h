@@ -163,7 +163,9 @@ private:
     double classMargin(const QByteArray& phone, const Segment& segment, const QList<QList<int>>& best) const;
     // The measure of Score::consonantsAgainstNone, by two searches over the recording.
     double consonantsAgainstNone(const Score& score, const PcmAudio& audio);
-    fsg_model_s* alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives);
+    // pausesBetweenWords: silence only between words, none inside one.
+    fsg_model_s* alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives,
+                                  bool pausesBetweenWords = false);
     // The alignment of the alternative read (see kChoiceUnexplainedCost), its own alone or the best path of
     // one grammar of them all; heard: per frame, whether the free loop heard a phone there. pathScore:
     // that alignment's.
