@@ -182,6 +182,8 @@ constexpr PhoneClass kPhoneClasses[] = {
      {-39.0, -139.1}, {-215, -481}, {-4.8, -48.0},  {-162, -301}, {0.06, 0.17, 0.59, 0.18}, 0},
 };
 // clang-format on
+constexpr const PhoneClass& kVowels = kPhoneClasses[0];
+constexpr const PhoneClass& kStops = kPhoneClasses[1];
 // A word's 0..1: this share of it is its weakest phone's competition (see Phone) as 0..1, the rest
 // its phones' mean. The competition is the classical test of a phone: said, or another of its class,
 // the rest read as placed. A one-phoneme error loses there to the phone said ("rike": L to R), while
@@ -346,7 +348,7 @@ const PhoneClass& classOf(const QByteArray& phone) {
     for (const PhoneClass& c : kPhoneClasses)
         for (const QByteArray& p : QByteArray(c.phones).split(' '))
             if (p == phone) return c;
-    return kPhoneClasses[0];
+    return kVowels;
 }
 
 // The phones a learner says in place of a vowel or a fricative, the rivals its rivalry, class
@@ -773,7 +775,7 @@ std::vector<const char*> hesitationPhones(const Expected& expected) {
     std::vector<const char*> phones;
     for (const char* phone : kHesitationPhones) {
         bool left = false;
-        if (&classOf(phone) == &kPhoneClasses[0]) {
+        if (&classOf(phone) == &kVowels) {
             left = expectedHas(phone);
             for (const auto& [one, other] : kHesitationNeighbours)
                 if (qstrcmp(phone, one) == 0 || qstrcmp(phone, other) == 0)
@@ -912,8 +914,8 @@ QList<PronunciationScorer::Segment> PronunciationScorer::alignChoice(
             if (phone.kind == kExpected && segment.last - segment.first + 1 <= kFewestPhoneFrames) {
                 const bool bySilence = (i > 0 && isSilence(path[i - 1].word)) ||
                                        (i + 1 < path.size() && isSilence(path[i + 1].word));
-                // A stop beside silence leaves its closure to it (kPhoneClasses[1]: the stops).
-                if (!bySilence || &classOf(phone.phone) != &kPhoneClasses[1]) fitted -= kChoiceSqueezedCost;
+                // A stop beside silence leaves its closure to it.
+                if (!bySilence || &classOf(phone.phone) != &kStops) fitted -= kChoiceSqueezedCost;
             }
             if (phone.kind == kExpected || phone.kind == kReplaced) continue;
             if (phone.kind == 0 && !phones.isEmpty() && i > phones.front() && i < phones.back()) {
@@ -1059,7 +1061,7 @@ void PronunciationScorer::measureCompetition(Score& score, const QList<QList<Seg
 
 double PronunciationScorer::consonantsAgainstNone(const Score& score, const PcmAudio& audio) {
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
-    const auto consonant = [](const Phone& phone) { return &classOf(phone.name) != &kPhoneClasses[0]; };
+    const auto consonant = [](const Phone& phone) { return &classOf(phone.name) != &kVowels; };
     int consonantFrames = 0;
     for (const QList<Phone>& word : score.phones)
         for (const Phone& phone : word)
