@@ -792,21 +792,23 @@ fsg_model_s* PronunciationScorer::loopGrammar(ps_decoder_s* decoder) {
     return phoneLoop(decoder, kLoop, kPhones);
 }
 
-int PronunciationScorer::skipScore() const {
+int PronunciationScorer::odds(double probability) const {
     const float lw = cmd_ln_float32_r(ps_get_config(_decoder), "-lw");
-    return int32(logmath_log(ps_get_logmath(_decoder), kSkipProbability) * lw) >> kScoreShift;
+    return int32(logmath_log(ps_get_logmath(_decoder), probability) * lw);
+}
+
+int PronunciationScorer::skipScore() const {
+    return odds(kSkipProbability) >> kScoreShift;
 }
 
 fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives,
                                                    bool pausesBetweenWords) {
     logmath_t* logmath = ps_get_logmath(_decoder);
     const float lw = cmd_ln_float32_r(ps_get_config(_decoder), "-lw");
-    const int32 garbage =
-        int32(logmath_log(logmath, kGarbagePhoneProbability / double(std::size(kPhones))) * lw);
-    const int32 moreGarbage =
-        int32(logmath_log(logmath, kMoreGarbageProbability / double(std::size(kPhones))) * lw);
-    const int32 skip = int32(logmath_log(logmath, kSkipProbability) * lw);
-    const int32 replaced = int32(logmath_log(logmath, kReplacedPhoneProbability) * lw);
+    const int32 garbage = odds(kGarbagePhoneProbability / double(std::size(kPhones)));
+    const int32 moreGarbage = odds(kMoreGarbageProbability / double(std::size(kPhones)));
+    const int32 skip = odds(kSkipProbability);
+    const int32 replaced = odds(kReplacedPhoneProbability);
     // State 0 starts every alternative and state 1 ends them. An alternative of n words has n - 1
     // inner word boundaries; each word a garbage loop state and a state between each two of its phones.
     int states = 2;
@@ -896,10 +898,7 @@ QList<PronunciationScorer::Segment> PronunciationScorer::alignChoice(
     const QList<QList<QList<Pronunciation>>>& alternatives, const PcmAudio& audio, const QList<bool>& heard,
     int* pathScore) {
     const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
-    const int pause =
-        int32(logmath_log(ps_get_logmath(_decoder), cmd_ln_float32_r(ps_get_config(_decoder), "-silprob")) *
-              cmd_ln_float32_r(ps_get_config(_decoder), "-lw")) >>
-        kScoreShift;
+    const int pause = odds(cmd_ln_float32_r(ps_get_config(_decoder), "-silprob")) >> kScoreShift;
     const auto fit = [&](const QList<Segment>& segments, int score) {
         QList<Segment> path;
         for (const Segment& segment : segments)

@@ -143,7 +143,8 @@ private:
     QList<Pronunciation> pronunciations(const QString& word);
     QList<Pronunciation> dictionaryPronunciations(const QByteArray& entry) const;
     fsg_model_s* loopGrammar(ps_decoder_s* decoder);
-    int skipScore() const;  // a skipped word's cost in a path's score
+    int odds(double probability) const;  // as the grammar's odds, unshifted
+    int skipScore() const;               // a skipped word's cost in a path's score
     // One state of a chain of placed phones: its word, the phones it may be heard as, and whether it
     // may be left out.
     struct ChainStep {
