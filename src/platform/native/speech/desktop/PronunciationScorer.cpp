@@ -15,6 +15,7 @@
 #include <sphinxbase/err.h>
 #include <sphinxbase/fsg_model.h>
 #include <sphinxbase/logmath.h>
+#include <sphinxbase/ngram_model.h>
 
 #include "platform/log/Log.h"
 #include "platform/native/speech/desktop/Pronunciations.h"
@@ -340,6 +341,22 @@ constexpr double kLeastAgainstHesitation = -8.0;
 constexpr double kLeastConsonantsAgainstNone = -51.0;
 constexpr double kLeastConsonantsNearHesitation = -35.0;
 constexpr double kNearHesitation = -4.0;
+// A one-word answer is also read by a free recogniser: a loop of the language model's kCommonWords
+// likeliest English words (what a pupil says instead: "no", "sorry", "three", another colour) and
+// the expected word, any after any other at no cost. When none of the words it heard sounds as the
+// expected one and the alignment's path scores below the loop's by more than
+// kLeastAgainstFreeReading per frame of the recording, another word was read. On the full bench
+// (3,306 recordings) the one-word answers it measured (correct, mispronounced, substituted and
+// chosen, 500 of them), where the free reading missed the word, came to -15.1 at the least (an
+// en-us child's "book" in reverb, heard "where didn't"; "bird" -14.7); "green" said for
+// "red|blue" came to -24.7 to -15.8, 7 of its 12 below -16.9. -16 lies between. On sentences the
+// same test fails: the loop fits a reading of several words with many short ones better than the
+// alignment does (a limit of -13 refused 8-42 of each correct sentence's 54 readings), while "I
+// don't know." for "It is a cat" came to -27.4 to -11.4; it is not asked there. 1000 words was set,
+// not swept; the model's trigrams instead (PocketSphinx's own search over en-us.lm.bin) heard no
+// expected word in 25 of 54 correct "It is a cat" and tripled the load time.
+constexpr int kCommonWords = 1000;
+constexpr double kLeastAgainstFreeReading = -16.0;
 // PocketSphinx's path scores are its log base 1.0001 shifted right by these bits; the grammar's odds
 // are kept unshifted.
 constexpr int kScoreShift = 10;
@@ -429,7 +446,8 @@ SpeechModel SpeechModel::installed() {
     const QString root = QStringLiteral("/usr/share/pocketsphinx/model/en-us/");
     return {.acousticModel = root + QStringLiteral("en-us"),
             .dictionary = root + QStringLiteral("cmudict-en-us.dict"),
-            .phoneLanguageModel = root + QStringLiteral("en-us-phone.lm.bin")};
+            .phoneLanguageModel = root + QStringLiteral("en-us-phone.lm.bin"),
+            .languageModel = root + QStringLiteral("en-us.lm.bin")};
 }
 
 bool SpeechModel::isPresent() const {
@@ -523,6 +541,42 @@ ps_decoder_t* newDecoder(const SpeechModel& model, const QByteArray& senones, do
 }
 }  // namespace
 
+namespace {
+// The language model's likeliest words, likeliest first, read once in the process; the model itself
+// (26 MB) is not kept. Reading it takes about a quarter of a second, paid by the first one-word
+// answer instead of every scorer's load.
+const QList<QByteArray>& likeliestWords(const QString& languageModel) {
+    static std::mutex reading;
+    static QHash<QString, QList<QByteArray>> read;
+    const std::lock_guard lock(reading);
+    const auto known = read.constFind(languageModel);
+    if (known != read.constEnd()) return *known;
+    QList<QByteArray>& words = read[languageModel];
+    logmath_t* logmath = logmath_init(1.0001, 0, 0);
+    ngram_model_t* lm =
+        logmath ? ngram_model_read(nullptr, languageModel.toLocal8Bit().constData(), NGRAM_AUTO, logmath)
+                : nullptr;
+    if (lm) {
+        QList<std::pair<int, QByteArray>> unigrams;
+        const int32 count = int32(ngram_model_get_counts(lm)[0]);
+        for (int32 wid = 0; wid < count; ++wid) {
+            const char* name = ngram_word(lm, wid);
+            if (name && name[0] != '<') unigrams.append({ngram_score(lm, name, nullptr), name});
+        }
+        // Enough that kCommonWords of them are in any dictionary made for the model.
+        const qsizetype kept = std::min<qsizetype>(2 * kCommonWords, unigrams.size());
+        std::partial_sort(unigrams.begin(), unigrams.begin() + kept, unigrams.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (qsizetype i = 0; i < kept; ++i) words.append(unigrams[i].second);
+        ngram_model_free(lm);
+    } else {
+        log(QStringLiteral("speech: cannot read the language model %1").arg(languageModel));
+    }
+    if (logmath) logmath_free(logmath);
+    return words;
+}
+}  // namespace
+
 PronunciationScorer::PronunciationScorer(const SpeechModel& model)
     : _senonePhones(SenonePhones::read(model.acousticModel + QStringLiteral("/mdef"))) {
     err_set_logfp(nullptr);
@@ -550,6 +604,7 @@ PronunciationScorer::PronunciationScorer(const SpeechModel& model)
         if (!loop) break;
         _loopDecoders.push_back({loop, std::move(folder)});
     }
+    _languageModel = model.languageModel;
 }
 
 bool PronunciationScorer::prepareLoop(ps_decoder_s* decoder) {
@@ -1097,6 +1152,52 @@ double PronunciationScorer::classMargin(const QByteArray& phone, const Segment& 
     return frames > 0 ? sum / frames : std::numeric_limits<double>::quiet_NaN();
 }
 
+void PronunciationScorer::readFreely(Score& score, int pathScore, const QList<QList<Pronunciation>>& expected,
+                                     const QStringList& said, const PcmAudio& audio) {
+    if (_languageModel.isEmpty() || !QFileInfo(_languageModel).isFile() || _loopFrames <= 0) return;
+    QSet<QByteArray> words;
+    for (const QByteArray& word : likeliestWords(_languageModel)) {
+        if (words.size() == kCommonWords) break;
+        if (!dictionaryPronunciations(word).isEmpty()) words.insert(word);
+    }
+    if (words.isEmpty()) return;
+    fsg_model_t* fsg = fsg_model_init(kAlignment, ps_get_logmath(_decoder),
+                                      cmd_ln_float32_r(ps_get_config(_decoder), "-lw"), 2);
+    fsg->start_state = 0;
+    fsg->final_state = 1;
+    for (const QString& word : said)
+        if (const QByteArray entry = normalised(word).toUtf8(); !dictionaryPronunciations(entry).isEmpty())
+            words.insert(entry);
+    for (const QByteArray& word : words) {
+        const int wid = fsg_model_word_add(fsg, word.constData());
+        fsg_model_trans_add(fsg, 0, 0, 0, wid);
+        fsg_model_trans_add(fsg, 0, 1, 0, wid);
+    }
+    cmd_ln_t* config = ps_get_config(_decoder);
+    fsg_model_add_silence(fsg, "<sil>", 0, cmd_ln_float32_r(config, "-silprob"));
+    fsg_model_add_silence(fsg, "[NOISE]", 0, cmd_ln_float32_r(config, "-fillprob"));
+    int freeScore = 0;
+    setBeams(kChoiceBeam, kChoiceWordBeam);
+    const QList<Segment> read = search(fsg, audio, &freeScore);
+    setBeams(kBeam, kWordBeam);
+    if (read.isEmpty()) return;
+    QStringList heard;
+    QList<bool> shared(expected.size(), false);
+    for (const Segment& segment : read) {
+        // "<sil>", "[NOISE]"; a further pronunciation is "word(2)".
+        if (segment.word.isEmpty() || segment.word.startsWith('<') || segment.word.startsWith('[')) continue;
+        const qsizetype variant = segment.word.indexOf('(');
+        const QByteArray word = variant > 0 ? segment.word.left(variant) : segment.word;
+        heard.append(QString::fromUtf8(word));
+        const QList<Pronunciation> spoken = dictionaryPronunciations(word);
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            for (const Pronunciation& p : spoken) shared[i] = shared[i] || expected[i].contains(p);
+    }
+    score.freeReading = heard.join(u' ');
+    score.freeWordsShared = int(std::count(shared.begin(), shared.end(), true));
+    score.againstFreeReading = double(pathScore - freeScore) / _loopFrames;
+}
+
 std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList<QStringList>& alternatives,
                                                                      const PcmAudio& recording) {
     if (!_decoder || recording.sampleRate != 16000 || recording.channels != 1 || alternatives.isEmpty())
@@ -1303,6 +1404,12 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
              score.againstHesitation < kNearHesitation))
             score.refused = true;
     }
+    if (!score.refused && oneWord) {
+        readFreely(score, pathScore, expected[score.alternative], alternatives[score.alternative], audio);
+        if (score.freeWordsShared == 0 && score.againstFreeReading < kLeastAgainstFreeReading)
+            score.refused = true;
+    }
+
     if (!score.refused) {
         measureRivalry(score, placedSegments, audio);
         measureCompetition(score, placedSegments, senones, audio);

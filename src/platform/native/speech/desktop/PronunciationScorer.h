@@ -24,6 +24,7 @@ struct SpeechModel final {
     QString acousticModel;  // folder
     QString dictionary;
     QString phoneLanguageModel;
+    QString languageModel;  // of English words; the free recogniser's
 
     static SpeechModel installed();
     bool isPresent() const;
@@ -43,7 +44,8 @@ struct SpeechModel final {
 // a word that was not said is not forced onto its neighbours' frames;
 // it scores 0. A recording that is mostly garbage, aligns too poorly as a whole, or (for a one-word
 // answer) is explained nearly as well by hesitation sounds alone or fits its consonants no better
-// than leaving them out, was a reading of something else: every word scores 0. Each alternative
+// than leaving them out, or is heard by a free recogniser of common English words as another word
+// that fits far better, was a reading of something else: every word scores 0. Each alternative
 // of a multiple choice is aligned as one sentence, with its garbage and replaced phones; the one read is
 // the one whose alignment explains the speech best, the speech it leaves to garbage or silence and the
 // phones it squeezes counted against it, and it is refused as that sentence would be, or when its path
@@ -89,6 +91,15 @@ public:
         double consonantsAgainstNone = std::numeric_limits<double>::quiet_NaN();
         // The front end heard the recording with its frequencies under 5 kHz divided by this.
         double warp = 1.0;
+        // For a one-word answer, what a free recogniser of common English words and the expected ones
+        // heard, and how many of the expected words (of the alternative read) sound as one of them;
+        // -1 where not measured.
+        QString freeReading;
+        int freeWordsShared = -1;
+        // The best path's whole score less the free recogniser's, per frame of the recording: about 0
+        // or above when that heard the expected word, far below when another word fits the speech
+        // better. NaN where not measured.
+        double againstFreeReading = std::numeric_limits<double>::quiet_NaN();
     };
 
     explicit PronunciationScorer(const SpeechModel& model);
@@ -173,6 +184,11 @@ private:
     QList<Segment> alignChoice(const QList<QList<QList<Pronunciation>>>& alternatives, const PcmAudio& audio,
                                const QList<bool>& heard, int* pathScore);
 
+    // The free recogniser's reading of the recording against the best path's score (pathScore) of
+    // the expected words (said: as written): Score::freeReading, freeWordsShared, againstFreeReading.
+    void readFreely(Score& score, int pathScore, const QList<QList<Pronunciation>>& expected,
+                    const QStringList& said, const PcmAudio& audio);
+
     // The loop, keeping its senone scores, with the front end's frequencies warped by one factor.
     struct LoopDecoder {
         ps_decoder_s* decoder = nullptr;
@@ -180,6 +196,7 @@ private:
     };
     ps_decoder_s* _decoder = nullptr;        // the alignments, and the loop when it has no decoder of its own
     std::vector<LoopDecoder> _loopDecoders;  // one per warp factor
+    QString _languageModel;                  // the free recogniser's words come from it
     SenonePhones _senonePhones;
     QString _senones;  // the loop's senone scores of the recording being scored; empty: none kept
     int _loopFrames = 0;
