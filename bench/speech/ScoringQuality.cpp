@@ -429,12 +429,13 @@ int main(int argc, char** argv) {
             for (double s : o.score.wordScores) words << QString::number(s, 'f', 3);
             std::fprintf(
                 dump,
-                "U\t%s\t%d\t%s\t%d\t%s\t%d\t%d\t%.0f\t%.2f\t%.3f\t%d\t%d\t%.2f\t%.2f\t%.2f\t%.2f:%d:%s\t%s\n",
+                "U\t%s\t%d\t%s\t%d\t%s\t%d\t%d\t%.0f\t%.2f\t%.3f\t%d\t%d\t%.2f\t%.2f\t%.2f\t%.2f:%.2f:%d:%"
+                "s\t%s\n",
                 kindName(item.kind), o.job.item, qPrintable(o.job.voice), o.job.rate,
                 qPrintable(o.job.condition), int(o.refused), int(o.score.refused), o.total,
                 o.score.utteranceGoodness, o.score.garbageShare, o.score.alternative, o.score.speechFrames,
                 o.score.againstHesitation, o.score.warp, o.score.consonantsAgainstNone,
-                o.score.againstFreeReading, o.score.freeWordsShared,
+                o.score.againstFreeReading, o.score.againstFreeReadingPlaced, o.score.freeWordsShared,
                 qPrintable(QString(o.score.freeReading).replace(u' ', u'_')), qPrintable(words.join(',')));
             for (int w = 0; w < o.score.phones.size(); ++w)
                 for (const PronunciationScorer::Phone& phone : o.score.phones[w])

@@ -428,6 +428,9 @@ TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
         {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-us")},
         {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-gb")},
         {QStringLiteral("red|blue"), QStringLiteral("green"), true, QStringLiteral("en-gb-scotland")},
+        // Another word, which a recogniser of common words hears as neither, fitting far better.
+        {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-us-nyc"), 175},
+        {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-gb-scotland"), 175},
     };
     for (const Case& c : cases) {
         const PcmAudio audio = !c.voice.isEmpty()

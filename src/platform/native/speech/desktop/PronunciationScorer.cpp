@@ -343,20 +343,26 @@ constexpr double kLeastConsonantsNearHesitation = -35.0;
 constexpr double kNearHesitation = -4.0;
 // A one-word answer is also read by a free recogniser: a loop of the language model's kCommonWords
 // likeliest English words (what a pupil says instead: "no", "sorry", "three", another colour) and
-// the expected word, any after any other at no cost. When none of the words it heard sounds as the
-// expected one and the alignment's path scores below the loop's by more than
-// kLeastAgainstFreeReading per frame of the recording, another word was read. On the full bench
-// (3,306 recordings) the one-word answers it measured (correct, mispronounced, substituted and
-// chosen, 500 of them), where the free reading missed the word, came to -15.1 at the least (an
-// en-us child's "book" in reverb, heard "where didn't"; "bird" -14.7); "green" said for
-// "red|blue" came to -24.7 to -15.8, 7 of its 12 below -16.9. -16 lies between. On sentences the
-// same test fails: the loop fits a reading of several words with many short ones better than the
-// alignment does (a limit of -13 refused 8-42 of each correct sentence's 54 readings), while "I
-// don't know." for "It is a cat" came to -27.4 to -11.4; it is not asked there. 1000 words was set,
-// not swept; the model's trigrams instead (PocketSphinx's own search over en-us.lm.bin) heard no
-// expected word in 25 of 54 correct "It is a cat" and tripled the load time.
+// the expected word, any after any other at no cost. Another word was read when none of the words
+// it heard sounds as the expected one, the alignment's path scores below the loop's by more than
+// kLeastAgainstFreeReading per frame of the recording, and its acoustic score over the placed
+// phones' frames below the loop's there by more than kLeastAgainstFreeReadingPlaced per frame. On
+// the full bench (3,306 recordings) the one-word answers it measured (correct, mispronounced,
+// substituted and chosen, 500 of them) whose free reading missed the word came to -15.1 at the
+// least (an en-us child's "book" in reverb, heard "where didn't"; "bird" -14.7); "green" said for
+// "red|blue" to -24.7 to -15.8, 7 of its 12 below -16.9: -16 lies between. The answer in a short
+// sentence ("It is a dog." for "dog", the engine tests) came to -18.4, its garbage taking "It is a"
+// as well as any words would, but to -15.2 over the frames of "dog", where those 7 "green" came
+// to -37.8 to -23.4: -19 lies between. On sentences the whole-path test fails: the loop fits a
+// reading of several words with many short ones better than the alignment does (a limit of -13
+// refused 8-42 of each correct sentence's 54 readings), while "I don't know." for "It is a cat"
+// came to -27.4 to -11.4; it is not asked there. 1000 words was set, not swept. The model's
+// trigrams instead (PocketSphinx's own search over en-us.lm.bin, on the alignment's senone scores)
+// heard no expected word in 25 of 54 correct "It is a cat", fitted each reading worse than the
+// alignment with its garbage (by 29 to 82 per frame, "I don't know." alike) and tripled the load.
 constexpr int kCommonWords = 1000;
 constexpr double kLeastAgainstFreeReading = -16.0;
+constexpr double kLeastAgainstFreeReadingPlaced = -19.0;
 // PocketSphinx's path scores are its log base 1.0001 shifted right by these bits; the grammar's odds
 // are kept unshifted.
 constexpr int kScoreShift = 10;
@@ -1152,8 +1158,10 @@ double PronunciationScorer::classMargin(const QByteArray& phone, const Segment& 
     return frames > 0 ? sum / frames : std::numeric_limits<double>::quiet_NaN();
 }
 
-void PronunciationScorer::readFreely(Score& score, int pathScore, const QList<QList<Pronunciation>>& expected,
-                                     const QStringList& said, const PcmAudio& audio) {
+void PronunciationScorer::readFreely(Score& score, const QList<Segment>& path, int pathScore,
+                                     const QList<QList<Segment>>& placed,
+                                     const QList<QList<Pronunciation>>& expected, const QStringList& said,
+                                     const PcmAudio& audio) {
     if (_languageModel.isEmpty() || !QFileInfo(_languageModel).isFile() || _loopFrames <= 0) return;
     QSet<QByteArray> words;
     for (const QByteArray& word : likeliestWords(_languageModel)) {
@@ -1196,6 +1204,14 @@ void PronunciationScorer::readFreely(Score& score, int pathScore, const QList<QL
     score.freeReading = heard.join(u' ');
     score.freeWordsShared = int(std::count(shared.begin(), shared.end(), true));
     score.againstFreeReading = double(pathScore - freeScore) / _loopFrames;
+    const QList<double> along = perFrame(path, _loopFrames), free = perFrame(read, _loopFrames);
+    double against = 0.0;
+    int frames = 0;
+    for (const QList<Segment>& word : placed)
+        for (const Segment& segment : word)
+            for (int f = std::max(segment.first, 0); f <= segment.last && f < along.size(); ++f, ++frames)
+                against += along[f] - free[f];
+    if (frames > 0) score.againstFreeReadingPlaced = against / frames;
 }
 
 std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList<QStringList>& alternatives,
@@ -1405,9 +1421,16 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             score.refused = true;
     }
     if (!score.refused && oneWord) {
-        readFreely(score, pathScore, expected[score.alternative], alternatives[score.alternative], audio);
-        if (score.freeWordsShared == 0 && score.againstFreeReading < kLeastAgainstFreeReading)
+        readFreely(score, path, pathScore, placedSegments, expected[score.alternative],
+                   alternatives[score.alternative], audio);
+        if (score.freeWordsShared == 0 && score.againstFreeReading < kLeastAgainstFreeReading &&
+            score.againstFreeReadingPlaced < kLeastAgainstFreeReadingPlaced) {
             score.refused = true;
+            log(QStringLiteral("speech: heard as \"%1\" (against it %2, over the answer %3)")
+                    .arg(score.freeReading)
+                    .arg(score.againstFreeReading, 0, 'f', 1)
+                    .arg(score.againstFreeReadingPlaced, 0, 'f', 1));
+        }
     }
 
     if (!score.refused) {

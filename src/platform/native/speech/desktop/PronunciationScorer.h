@@ -100,6 +100,8 @@ public:
         // or above when that heard the expected word, far below when another word fits the speech
         // better. NaN where not measured.
         double againstFreeReading = std::numeric_limits<double>::quiet_NaN();
+        // The same of their acoustic scores over the placed phones' frames alone, per frame of them.
+        double againstFreeReadingPlaced = std::numeric_limits<double>::quiet_NaN();
     };
 
     explicit PronunciationScorer(const SpeechModel& model);
@@ -184,9 +186,11 @@ private:
     QList<Segment> alignChoice(const QList<QList<QList<Pronunciation>>>& alternatives, const PcmAudio& audio,
                                const QList<bool>& heard, int* pathScore);
 
-    // The free recogniser's reading of the recording against the best path's score (pathScore) of
-    // the expected words (said: as written): Score::freeReading, freeWordsShared, againstFreeReading.
-    void readFreely(Score& score, int pathScore, const QList<QList<Pronunciation>>& expected,
+    // The free recogniser's reading of the recording against the alignment's path (pathScore: its
+    // whole score; placed: its expected phones' segments; said: the expected words as written):
+    // Score::freeReading, freeWordsShared, againstFreeReading.
+    void readFreely(Score& score, const QList<Segment>& path, int pathScore,
+                    const QList<QList<Segment>>& placed, const QList<QList<Pronunciation>>& expected,
                     const QStringList& said, const PcmAudio& audio);
 
     // The loop, keeping its senone scores, with the front end's frequencies warped by one factor.
