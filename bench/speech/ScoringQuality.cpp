@@ -144,6 +144,8 @@ const QList<Item>& items() {
         {Kind::Correct, "sun", "sun", {}},
         {Kind::Correct, "bird", "bird", {}},
         {Kind::Correct, "mum", "mum", {}},
+        // the first of a choice of single words, read right
+        {Kind::Choice, "cat|dog|pig", "cat", {}, 0},
     };
     return list;
 }
