@@ -144,6 +144,11 @@ const QList<Item>& items() {
         {Kind::Correct, "sun", "sun", {}},
         {Kind::Correct, "bird", "bird", {}},
         {Kind::Correct, "mum", "mum", {}},
+        // a lone hesitation for a short answer that shares its vowel, or one near it
+        {Kind::NonAnswer, "bird", "uh", {}},
+        {Kind::NonAnswer, "bird", "er", {}},
+        {Kind::NonAnswer, "book", "uh", {}},
+        {Kind::NonAnswer, "book", "oo", {}},
     };
     return list;
 }
