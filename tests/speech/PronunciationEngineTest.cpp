@@ -399,6 +399,10 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
          inRoom(spokenBy(QStringLiteral("en-us-nyc"), QStringLiteral("bird")))},
         {"a word said with an accent's vowel, in noise", QStringLiteral("mum"),
          inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("mum")), true)},
+        // Its T is released with a breath the free loop hears as DH or F, where the first alignment
+        // put silence.
+        {"a word with an aspirated stop", QStringLiteral("two"),
+         inRoom(spokenBy(QStringLiteral("en-gb-x-rp"), QStringLiteral("two")))},
         // A child's voice, heard through the warp toward the adults' the model learnt from.
         {"a child's short word", QStringLiteral("dog"),
          inRoom(spokenBy(QStringLiteral("en-us child"), QStringLiteral("dog"), 130))},

@@ -184,6 +184,7 @@ constexpr PhoneClass kPhoneClasses[] = {
 // clang-format on
 constexpr const PhoneClass& kVowels = kPhoneClasses[0];
 constexpr const PhoneClass& kStops = kPhoneClasses[1];
+constexpr const PhoneClass& kFricatives = kPhoneClasses[2];
 constexpr const PhoneClass& kNasals = kPhoneClasses[3];
 constexpr const PhoneClass& kLiquids = kPhoneClasses[4];
 // A word's 0..1: this share of it is its weakest phone's competition (see Phone) as 0..1, the rest
@@ -366,6 +367,11 @@ constexpr double kNearHesitation = -4.0;
 // counting for a stop too, two Caribbean "er" for "bird" scored 73 and 77.
 constexpr const char* kPlaces[] = {"B P M W F V", "D T N L S Z", "TH DH", "SH ZH CH JH Y R", "G K NG", "HH"};
 constexpr int kPlaceSlackFrames = 2;
+
+// A voiceless stop, released with a breath of noise that the free loop hears as a fricative.
+bool aspirated(const QByteArray& phone) {
+    return phone == "P" || phone == "T" || phone == "K";
+}
 
 // Its place's index in kPlaces, -1 for a vowel.
 int placeOf(const QByteArray& phone) {
@@ -1216,7 +1222,10 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         // hears B, P or G there, never D: its 52 refusals of 54 stay. Aligning every one-word answer
         // without pauses inside the word instead refused "two" 5 times but let through 2 more "uh";
         // the search started at frame 3, 10 or 15 let the consonant take the first frames there again
-        // or let through up to 13 more "uh".
+        // or let through up to 13 more "uh". A voiceless stop's release is breath, which the loop
+        // hears as a fricative: RP's "two" placed T so with the loop hearing DH or F under the
+        // silence, and was refused 4 times; so aligned again, twice (the clean readings; one scores
+        // 47, its T realigned as K), and no other reading of the full bench scored otherwise.
         bool misplaced = false;
         for (qsizetype k = 1; k + 1 < path.size() && !misplaced; ++k) {
             const PhoneWord before = parsePhoneWord(path[k - 1].word),
@@ -1225,7 +1234,9 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
                 before.position != after.position)
                 continue;
             for (const Segment& segment : heard)
-                misplaced = misplaced || (segment.word == loopWord(before.phone.constData()) &&
+                misplaced = misplaced || ((segment.word == loopWord(before.phone.constData()) ||
+                                           (aspirated(before.phone) && segment.word.startsWith("_l_") &&
+                                            &classOf(segment.word.mid(3).toUpper()) == &kFricatives)) &&
                                           segment.last >= path[k].first && segment.first <= path[k].last);
         }
         if (misplaced) {
