@@ -325,6 +325,24 @@ constexpr int kFrameMs = 10;
 constexpr const char* kHesitationPhones[] = {"AH", "ER", "M", "HH", "N", "UH", "UW"};
 constexpr std::pair<const char*, const char*> kHesitationNeighbours[] = {{"AH", "ER"}, {"UH", "UW"}};
 constexpr double kLeastAgainstHesitation = -8.0;
+// A choice among single words tells a hesitation in two ways. A hum heard as UW (kHumVowel) takes
+// an alternative's consonants and leaves its vowel to a replaced UW: in a one-word choice a vowel
+// the hesitation search has, and that no learner says for the word's own vowels (kConfusablePhones),
+// counts as wholly unexplained, not as kChoiceReplacedShare. A hum in noise is heard as "ah m", and
+// "pig" fits it with IH on the "ah" and G on the "m": it is told by the hesitation search, which in a
+// choice leaves out UW, and by its own limit. UW there explained a right "pig" in noise as well as a
+// hum does, its masked vowel heard as UW: the right choices came to -6.6 against it with UW, -2.8
+// without. Measured on every reading of the bench's one-word choices ("dog" and "pig" read, "hmm" and
+// "uh" for "cat|dog|pig", "green" for "red|blue"; every voice and condition, 54 each): before, 108 of
+// 108 right and 43, 51 and 42 of 54 told as none; the replaced vowel alone told 50 "hmm"; with the
+// choice's hesitation search too, all 54 "hmm" at limits -3.5, -4 and -5 alike (the hums in noise
+// came to -5.3 to -7.1), still 108 right, "uh" and "green" as before. A right "cat" in a noisy room
+// (the engine tests' voices, not in the bench) came to -4.0: its masked AE fits the hesitation's AH,
+// a learner's neighbour that the search keeps. -4.6 lies midway between -4.0 and -5.3; on the full
+// bench it tells what -4 told. Above it, a choice within kNearHesitation still meets the consonants'
+// second limit below.
+constexpr const char* kHumVowel = "UW";
+constexpr double kLeastChoiceAgainstHesitation = -4.6;
 // A one-word answer's consonants must be heard: the word aligned as placed less the same with each
 // consonant free to be left out (its frames to the vowel or to silence), per frame of its consonants,
 // at least this; or at least the second limit where the hesitation search also comes within
@@ -801,9 +819,9 @@ fsg_model_t* phoneLoop(ps_decoder_s* decoder, const char* name, std::span<const 
 }
 
 // The hesitation sounds that no expected alternative has, nor a vowel's neighbour (expected: per
-// alternative, per word, its pronunciations).
+// alternative, per word, its pronunciations); without `hum`, kHumVowel left out too.
 template <typename Expected>
-std::vector<const char*> hesitationPhones(const Expected& expected) {
+std::vector<const char*> hesitationPhones(const Expected& expected, bool hum = true) {
     const auto expectedHas = [&](const char* phone) {
         for (const auto& words : expected)
             for (const auto& word : words)
@@ -813,9 +831,9 @@ std::vector<const char*> hesitationPhones(const Expected& expected) {
     };
     std::vector<const char*> phones;
     for (const char* phone : kHesitationPhones) {
-        bool left = false;
+        bool left = !hum && qstrcmp(phone, kHumVowel) == 0;
         if (&classOf(phone) == &kVowels) {
-            left = expectedHas(phone);
+            left = left || expectedHas(phone);
             for (const auto& [one, other] : kHesitationNeighbours)
                 if (qstrcmp(phone, one) == 0 || qstrcmp(phone, other) == 0)
                     left = left || expectedHas(one) || expectedHas(other);
@@ -823,6 +841,19 @@ std::vector<const char*> hesitationPhones(const Expected& expected) {
         if (!left) phones.push_back(phone);
     }
     return phones;
+}
+
+// Whether a vowel placed for one of the word's (its pronunciations) is one of the hesitation's
+// phones that no learner says for any of the word's vowels.
+bool hesitationVowel(const QByteArray& vowel, const std::vector<const char*>& hesitation,
+                     const QList<QList<QByteArray>>& word) {
+    if (&classOf(vowel) != &kVowels ||
+        std::none_of(hesitation.begin(), hesitation.end(), [&](const char* h) { return vowel == h; }))
+        return false;
+    for (const QList<QByteArray>& pronunciation : word)
+        for (const QByteArray& phone : pronunciation)
+            if (rivalsOf(phone).contains(vowel)) return false;
+    return true;
 }
 }  // namespace
 
@@ -1266,6 +1297,9 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     // speech was cut with at either end is no speech, whatever the loop makes of it.
     const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
     const auto inMargin = [&](int f) { return f < margin || f >= loop.size() - margin; };
+    const bool oneWord = std::all_of(alternatives.begin(), alternatives.end(),
+                                     [](const QStringList& alternative) { return alternative.size() == 1; });
+    const std::vector<const char*> hesitation = hesitationPhones(expected);
     int speechFrames = 0, unexplainedFrames = 0, phoneFrames = 0;
     int replacedVowelFrames = 0;  // of a one-word answer, among the unexplained
     double goodnessSum = 0.0;
@@ -1309,7 +1343,8 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         score.phones[phone.position].append(placed);
         placedSegments[phone.position].append(segment);
         speechFrames += frames;
-        if (placed.replaced && choice)
+        if (placed.replaced && choice &&
+            !(oneWord && hesitationVowel(placed.name, hesitation, expected[score.alternative].front())))
             unexplainedFrames += int(std::lround(kChoiceReplacedShare * frames));
         else if (placed.replaced || phoneScore(placed.name, goodness) == 0.0)
             unexplainedFrames += frames;
@@ -1356,18 +1391,18 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     }
     const double againstLoop = against / std::max(heardFrames, 1);
     if (choice && againstLoop < kLeastChoiceAgainstLoop) score.refused = true;
-    const bool oneWord = std::all_of(alternatives.begin(), alternatives.end(),
-                                     [](const QStringList& alternative) { return alternative.size() == 1; });
     if (!score.refused && oneWord) {
         // The same against hesitation sounds alone, with the skips given back: a word left out is no
         // sign that nothing was read.
         int hesitationScore = 0;
-        if (!search(phoneLoop(_decoder, kAlignment, hesitationPhones(expected)), audio, &hesitationScore)
+        if (!search(phoneLoop(_decoder, kAlignment, hesitationPhones(expected, !choice)), audio,
+                    &hesitationScore)
                  .isEmpty()) {
             const int skipped = words - int(std::count(taken.begin(), taken.end(), true));
             score.againstHesitation =
                 double(pathScore - skipped * skipScore() - hesitationScore) / std::max(_loopFrames, 1);
-            if (score.againstHesitation < kLeastAgainstHesitation) score.refused = true;
+            if (score.againstHesitation < (choice ? kLeastChoiceAgainstHesitation : kLeastAgainstHesitation))
+                score.refused = true;
         }
     }
     if (!score.refused && oneWord) {
