@@ -146,6 +146,11 @@ const QList<Item>& items() {
         {Kind::Correct, "mum", "mum", {}},
         // the first of a choice of single words, read right
         {Kind::Choice, "cat|dog|pig", "cat", {}, 0},
+        // a lone hesitation for a short answer that shares its vowel, or one near it
+        {Kind::NonAnswer, "bird", "uh", {}},
+        {Kind::NonAnswer, "bird", "er", {}},
+        {Kind::NonAnswer, "book", "uh", {}},
+        {Kind::NonAnswer, "book", "oo", {}},
     };
     return list;
 }

@@ -362,6 +362,13 @@ TEST_F(PronunciationEngineTest, NonAnswersScoreNothing) {
          inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("uh")))},
         {"a lone hesitation said like \"aw\"", QStringLiteral("dog"),
          inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("uh"), 130))},
+        // The answer's own vowel, or one near it, without its consonants.
+        {"a lone hesitation with the answer's vowel", QStringLiteral("bird"),
+         inRoom(spokenBy(QStringLiteral("en-gb"), QStringLiteral("er"), 130))},
+        {"a lone hesitation with the answer's vowel", QStringLiteral("bird"),
+         inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("uh"), 130))},
+        {"a lone hesitation with the answer's vowel", QStringLiteral("book"),
+         inRoom(spokenBy(QStringLiteral("en-gb"), QStringLiteral("oo"), 130))},
     };
     for (const Heard& c : cases) {
         const SpeechResult result = scored(c.expected, c.audio);
@@ -392,6 +399,17 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
          inRoom(spokenBy(QStringLiteral("en-gb-x-rp"), QStringLiteral("good")), true)},
         {"a word with a hesitation's vowel, in noise", QStringLiteral("book"),
          inRoom(spokenBy(QStringLiteral("en-gb-scotland"), QStringLiteral("book"), 130), true)},
+        // Its vowel is another than the model's American one; its consonants are heard where it has them.
+        {"a word said with an accent's vowel", QStringLiteral("bird"),
+         inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("bird"), 130))},
+        {"a word said with an accent's vowel", QStringLiteral("bird"),
+         inRoom(spokenBy(QStringLiteral("en-us-nyc"), QStringLiteral("bird")))},
+        {"a word said with an accent's vowel, in noise", QStringLiteral("mum"),
+         inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("mum")), true)},
+        // Its T is released with a breath the free loop hears as DH or F, where the first alignment
+        // put silence.
+        {"a word with an aspirated stop", QStringLiteral("two"),
+         inRoom(spokenBy(QStringLiteral("en-gb-x-rp"), QStringLiteral("two")))},
         // A child's voice, heard through the warp toward the adults' the model learnt from.
         {"a child's short word", QStringLiteral("dog"),
          inRoom(spokenBy(QStringLiteral("en-us child"), QStringLiteral("dog"), 130))},

@@ -184,6 +184,9 @@ constexpr PhoneClass kPhoneClasses[] = {
 // clang-format on
 constexpr const PhoneClass& kVowels = kPhoneClasses[0];
 constexpr const PhoneClass& kStops = kPhoneClasses[1];
+constexpr const PhoneClass& kFricatives = kPhoneClasses[2];
+constexpr const PhoneClass& kNasals = kPhoneClasses[3];
+constexpr const PhoneClass& kLiquids = kPhoneClasses[4];
 // A word's 0..1: this share of it is its weakest phone's competition (see Phone) as 0..1, the rest
 // its phones' mean. The competition is the classical test of a phone: said, or another of its class,
 // the rest read as placed. A one-phoneme error loses there to the phone said ("rike": L to R), while
@@ -358,6 +361,42 @@ constexpr double kLeastChoiceAgainstHesitation = -4.6;
 constexpr double kLeastConsonantsAgainstNone = -51.0;
 constexpr double kLeastConsonantsNearHesitation = -35.0;
 constexpr double kNearHesitation = -4.0;
+// Where a consonant is made: the lips, the tongue's tip behind the teeth, between the teeth, the
+// palate, the velum, the throat. A one-word answer whose vowel was heard as another one (a British
+// "bird", a Caribbean "mum": the model's ER and AH are American) is the word said with an accent's
+// vowel when the free loop heard, over one of its consonants' frames or within kPlaceSlackFrames of
+// them and outside the quiet the recording was cut with, a phone made at that consonant's place: its
+// vowel then counts as explained speech (kMostGarbageShare), where it would otherwise leave the whole
+// vowel to garbage and refuse the word. The place is what a consonant's few frames and its
+// transitions into the vowel carry ("d" is heard as T, "b" as W), and a lone "uh" or "er" has none:
+// the loop hears its vowel's onset and end as silence, DH, TH or a vowel. A stop counts only as a
+// stop or a fricative of its place, or a lip stop as W: a room's echo of a vowel's end is heard as N
+// or NG, and an accent's "er" gliding off as L. The consonant measures (consonantsAgainstNone and
+// each consonant alone left out) did not tell these apart: a lone "er" fits a B taking the quiet
+// before it and a D squeezed after it nearly as well as the word does, and a correct "book" in noise
+// fits its B and K no better than a lone "oo". On the full bench (54 readings each, every voice and
+// condition) a consonant of the correct "bird" was so heard in 36, "book" 39, "dog" 33, "mum" 54,
+// "sun" 49, "blue" 44, "three" 32, "two" 6, and of a lone "uh" or "er" for "bird", "uh" or "oo" for
+// "book", "uh" for "dog", "hmm" for "dog" and "um" for "three" in none (the slack of 2 frames was
+// set; none gave the same but one "book" fewer). So counted, the correct one-word answers refused went from
+// 23 to 14 ("bird"), 4 to 1
+// ("mum") and 15 to 14 ("book"), the most in one voice from 13 to 6 (Caribbean English), and no
+// non-answer, choice, substitution or one-phoneme error scored otherwise. With a nasal or a liquid
+// counting for a stop too, two Caribbean "er" for "bird" scored 73 and 77.
+constexpr const char* kPlaces[] = {"B P M W F V", "D T N L S Z", "TH DH", "SH ZH CH JH Y R", "G K NG", "HH"};
+constexpr int kPlaceSlackFrames = 2;
+
+// A voiceless stop, released with a breath of noise that the free loop hears as a fricative.
+bool aspirated(const QByteArray& phone) {
+    return phone == "P" || phone == "T" || phone == "K";
+}
+
+// Its place's index in kPlaces, -1 for a vowel.
+int placeOf(const QByteArray& phone) {
+    for (int p = 0; p < int(std::size(kPlaces)); ++p)
+        if (QByteArray(kPlaces[p]).split(' ').contains(phone)) return p;
+    return -1;
+}
 // PocketSphinx's path scores are its log base 1.0001 shifted right by these bits; the grammar's odds
 // are kept unshifted.
 constexpr int kScoreShift = 10;
@@ -1111,6 +1150,30 @@ double PronunciationScorer::consonantsAgainstNone(const Score& score, const PcmA
     return double(placed - without) / consonantFrames;
 }
 
+bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, const QList<Segment>& placed,
+                                                   const QList<Segment>& heard, int frames) {
+    const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
+    for (qsizetype k = 0; k < phones.size() && k < placed.size(); ++k) {
+        const int place = placeOf(phones[k].name);
+        if (phones[k].replaced || place < 0) continue;
+        const bool stop = &classOf(phones[k].name) == &kStops;
+        for (const Segment& segment : heard) {
+            if (!segment.word.startsWith("_l_")) continue;
+            const QByteArray phone = segment.word.mid(3).toUpper();
+            const int middle = (segment.first + segment.last) / 2;
+            // A stop is heard as a stop or a fricative of its place, or a lip stop as W.
+            const bool sonorant =
+                &classOf(phone) == &kNasals || (&classOf(phone) == &kLiquids && phone != "W");
+            if (placeOf(phone) == place && !(stop && sonorant) &&
+                segment.first <= placed[k].last + kPlaceSlackFrames &&
+                segment.last >= placed[k].first - kPlaceSlackFrames && middle >= margin &&
+                middle < frames - margin)
+                return true;
+        }
+    }
+    return false;
+}
+
 double PronunciationScorer::classMargin(const QByteArray& phone, const Segment& segment,
                                         const QList<QList<int>>& best) const {
     const int self = _senonePhones.indexOf(phone);
@@ -1190,7 +1253,10 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         // hears B, P or G there, never D: its 52 refusals of 54 stay. Aligning every one-word answer
         // without pauses inside the word instead refused "two" 5 times but let through 2 more "uh";
         // the search started at frame 3, 10 or 15 let the consonant take the first frames there again
-        // or let through up to 13 more "uh".
+        // or let through up to 13 more "uh". A voiceless stop's release is breath, which the loop
+        // hears as a fricative: RP's "two" placed T so with the loop hearing DH or F under the
+        // silence, and was refused 4 times; so aligned again, twice (the clean readings; one scores
+        // 47, its T realigned as K), and no other reading of the full bench scored otherwise.
         bool misplaced = false;
         for (qsizetype k = 1; k + 1 < path.size() && !misplaced; ++k) {
             const PhoneWord before = parsePhoneWord(path[k - 1].word),
@@ -1199,7 +1265,9 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
                 before.position != after.position)
                 continue;
             for (const Segment& segment : heard)
-                misplaced = misplaced || (segment.word == loopWord(before.phone.constData()) &&
+                misplaced = misplaced || ((segment.word == loopWord(before.phone.constData()) ||
+                                           (aspirated(before.phone) && segment.word.startsWith("_l_") &&
+                                            &classOf(segment.word.mid(3).toUpper()) == &kFricatives)) &&
                                           segment.last >= path[k].first && segment.first <= path[k].last);
         }
         if (misplaced) {
@@ -1233,6 +1301,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
                                      [](const QStringList& alternative) { return alternative.size() == 1; });
     const std::vector<const char*> hesitation = hesitationPhones(expected);
     int speechFrames = 0, unexplainedFrames = 0, phoneFrames = 0;
+    int replacedVowelFrames = 0;  // of a one-word answer, among the unexplained
     double goodnessSum = 0.0;
     int pauseFrames = 0, pauseHeard = 0;  // silence since the last expected phone
     int lastPosition = -1;                // that phone's word, while only silence followed it
@@ -1279,6 +1348,8 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             unexplainedFrames += int(std::lround(kChoiceReplacedShare * frames));
         else if (placed.replaced || phoneScore(placed.name, goodness) == 0.0)
             unexplainedFrames += frames;
+        if (placed.replaced && !choice && words == 1 && &classOf(placed.name) == &kVowels)
+            replacedVowelFrames += frames;
         goodnessSum += goodness * frames;
         phoneFrames += frames;
     }
@@ -1298,6 +1369,9 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     score.garbageShare = speechFrames > 0 ? double(unexplainedFrames) / speechFrames : 1.0;
     score.utteranceGoodness =
         phoneFrames > 0 ? goodnessSum / phoneFrames : -std::numeric_limits<double>::infinity();
+    if (replacedVowelFrames > 0 &&
+        consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(), heard, int(loop.size())))
+        score.garbageShare = double(unexplainedFrames - replacedVowelFrames) / speechFrames;
     score.refused = phoneFrames == 0 || score.garbageShare > kMostGarbageShare ||
                     heardPhones > kMostHeardPhonesPerExpected * expectedPhones + kMostHeardPhonesBeyond ||
                     score.utteranceGoodness < kLeastUtteranceGoodness;
