@@ -144,6 +144,13 @@ const QList<Item>& items() {
         {Kind::Correct, "sun", "sun", {}},
         {Kind::Correct, "bird", "bird", {}},
         {Kind::Correct, "mum", "mum", {}},
+        // the first of a choice of single words, read right
+        {Kind::Choice, "cat|dog|pig", "cat", {}, 0},
+        // a lone hesitation for a short answer that shares its vowel, or one near it
+        {Kind::NonAnswer, "bird", "uh", {}},
+        {Kind::NonAnswer, "bird", "er", {}},
+        {Kind::NonAnswer, "book", "uh", {}},
+        {Kind::NonAnswer, "book", "oo", {}},
     };
     return list;
 }
@@ -429,8 +436,8 @@ int main(int argc, char** argv) {
             for (double s : o.score.wordScores) words << QString::number(s, 'f', 3);
             std::fprintf(
                 dump,
-                "U\t%s\t%d\t%s\t%d\t%s\t%d\t%d\t%.0f\t%.2f\t%.3f\t%d\t%d\t%.2f\t%.2f\t%.2f\t%.2f:%.2f:%d:%"
-                "s\t%s\n",
+                "U\t%s\t%d\t%s\t%d\t%s\t%d\t%d\t%.0f\t%.2f\t%.3f\t%d\t%d\t%.2f\t%.2f\t%.2f\t"
+                "%.2f:%.2f:%d:%s\t%s\n",
                 kindName(item.kind), o.job.item, qPrintable(o.job.voice), o.job.rate,
                 qPrintable(o.job.condition), int(o.refused), int(o.score.refused), o.total,
                 o.score.utteranceGoodness, o.score.garbageShare, o.score.alternative, o.score.speechFrames,

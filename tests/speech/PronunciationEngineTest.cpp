@@ -271,6 +271,13 @@ TEST_F(PronunciationEngineTest, MultipleChoiceNamesTheAlternativeReadAndScoresIt
         ASSERT_EQ(result.status, SpeechResult::Status::Done) << voice << ": " << lastText.toStdString();
         EXPECT_EQ(result.alternative, 2) << voice << ": " << lastText.toStdString();
     }
+    // A quick "cat" in a noisy room, whose masked vowel hesitation sounds explain nearly as well.
+    const SpeechResult cat =
+        scored(QStringLiteral("cat|dog|pig"),
+               inRoom(spokenBy(QStringLiteral("en-us"), QStringLiteral("cat"), 175), true));
+    ASSERT_EQ(cat.status, SpeechResult::Status::Done) << lastText.toStdString();
+    EXPECT_EQ(cat.alternative, 0) << lastText.toStdString();
+    EXPECT_GE(cat.score, 60) << lastText.toStdString();
     // Alternatives that differ in their last word, read in a noisy room: the right one's alignment
     // pauses in the closure of the K of "like", which the noise fills, and that is no speech unexplained.
     for (const char* voice : {"en-gb-x-rp", "en-gb-scotland"}) {
@@ -355,6 +362,13 @@ TEST_F(PronunciationEngineTest, NonAnswersScoreNothing) {
          inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("uh")))},
         {"a lone hesitation said like \"aw\"", QStringLiteral("dog"),
          inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("uh"), 130))},
+        // The answer's own vowel, or one near it, without its consonants.
+        {"a lone hesitation with the answer's vowel", QStringLiteral("bird"),
+         inRoom(spokenBy(QStringLiteral("en-gb"), QStringLiteral("er"), 130))},
+        {"a lone hesitation with the answer's vowel", QStringLiteral("bird"),
+         inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("uh"), 130))},
+        {"a lone hesitation with the answer's vowel", QStringLiteral("book"),
+         inRoom(spokenBy(QStringLiteral("en-gb"), QStringLiteral("oo"), 130))},
     };
     for (const Heard& c : cases) {
         const SpeechResult result = scored(c.expected, c.audio);
@@ -385,6 +399,17 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
          inRoom(spokenBy(QStringLiteral("en-gb-x-rp"), QStringLiteral("good")), true)},
         {"a word with a hesitation's vowel, in noise", QStringLiteral("book"),
          inRoom(spokenBy(QStringLiteral("en-gb-scotland"), QStringLiteral("book"), 130), true)},
+        // Its vowel is another than the model's American one; its consonants are heard where it has them.
+        {"a word said with an accent's vowel", QStringLiteral("bird"),
+         inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("bird"), 130))},
+        {"a word said with an accent's vowel", QStringLiteral("bird"),
+         inRoom(spokenBy(QStringLiteral("en-us-nyc"), QStringLiteral("bird")))},
+        {"a word said with an accent's vowel, in noise", QStringLiteral("mum"),
+         inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("mum")), true)},
+        // Its T is released with a breath the free loop hears as DH or F, where the first alignment
+        // put silence.
+        {"a word with an aspirated stop", QStringLiteral("two"),
+         inRoom(spokenBy(QStringLiteral("en-gb-x-rp"), QStringLiteral("two")))},
         // A child's voice, heard through the warp toward the adults' the model learnt from.
         {"a child's short word", QStringLiteral("dog"),
          inRoom(spokenBy(QStringLiteral("en-us child"), QStringLiteral("dog"), 130))},
@@ -417,10 +442,13 @@ TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
         // A hesitation, in a noisy room.
         {QStringLiteral("cat|dog|pig"), QStringLiteral("uh"), true, QStringLiteral("en-us")},
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), true, QStringLiteral("en-us-nyc")},
+        // Heard as "ah m", which "pig" fits with IH and its G on the M.
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), true, QStringLiteral("en-029")},
         // A hummed "hmm" in a quiet room, which this model hears as UW: "pig" with its vowel replaced.
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-gb-scotland")},
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-029")},
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-gb child")},
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-us+f3")},
         // A quicker one, at 175 words a minute.
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-gb"), 175},
         {QStringLiteral("cat|dog|pig"), QStringLiteral("hmm"), false, QStringLiteral("en-gb-x-rp"), 175},
@@ -441,7 +469,8 @@ TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
         ASSERT_EQ(result.status, SpeechResult::Status::Done) << lastText.toStdString();
         EXPECT_EQ(result.name, SpeechText::MULTI_CHOICE_DONE);
         // The first alternative is named, every word of it 0.
-        EXPECT_EQ(result.alternative, 0) << c.read.toStdString();
+        EXPECT_EQ(result.alternative, 0) << c.read.toStdString() << " by " << c.voice.toStdString() << " "
+                                         << c.wordsPerMinute << (c.noisy ? " noisy" : "");
         const qsizetype words = SpeechText::words(c.expected.section(u'|', 0, 0)).size();
         EXPECT_EQ(result.wordScores, QList<int>(words, 0)) << lastText.toStdString();
     }

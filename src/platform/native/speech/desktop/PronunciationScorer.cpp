@@ -185,6 +185,9 @@ constexpr PhoneClass kPhoneClasses[] = {
 // clang-format on
 constexpr const PhoneClass& kVowels = kPhoneClasses[0];
 constexpr const PhoneClass& kStops = kPhoneClasses[1];
+constexpr const PhoneClass& kFricatives = kPhoneClasses[2];
+constexpr const PhoneClass& kNasals = kPhoneClasses[3];
+constexpr const PhoneClass& kLiquids = kPhoneClasses[4];
 // A word's 0..1: this share of it is its weakest phone's competition (see Phone) as 0..1, the rest
 // its phones' mean. The competition is the classical test of a phone: said, or another of its class,
 // the rest read as placed. A one-phoneme error loses there to the phone said ("rike": L to R), while
@@ -323,6 +326,24 @@ constexpr int kFrameMs = 10;
 constexpr const char* kHesitationPhones[] = {"AH", "ER", "M", "HH", "N", "UH", "UW"};
 constexpr std::pair<const char*, const char*> kHesitationNeighbours[] = {{"AH", "ER"}, {"UH", "UW"}};
 constexpr double kLeastAgainstHesitation = -8.0;
+// A choice among single words tells a hesitation in two ways. A hum heard as UW (kHumVowel) takes
+// an alternative's consonants and leaves its vowel to a replaced UW: in a one-word choice a vowel
+// the hesitation search has, and that no learner says for the word's own vowels (kConfusablePhones),
+// counts as wholly unexplained, not as kChoiceReplacedShare. A hum in noise is heard as "ah m", and
+// "pig" fits it with IH on the "ah" and G on the "m": it is told by the hesitation search, which in a
+// choice leaves out UW, and by its own limit. UW there explained a right "pig" in noise as well as a
+// hum does, its masked vowel heard as UW: the right choices came to -6.6 against it with UW, -2.8
+// without. Measured on every reading of the bench's one-word choices ("dog" and "pig" read, "hmm" and
+// "uh" for "cat|dog|pig", "green" for "red|blue"; every voice and condition, 54 each): before, 108 of
+// 108 right and 43, 51 and 42 of 54 told as none; the replaced vowel alone told 50 "hmm"; with the
+// choice's hesitation search too, all 54 "hmm" at limits -3.5, -4 and -5 alike (the hums in noise
+// came to -5.3 to -7.1), still 108 right, "uh" and "green" as before. A right "cat" in a noisy room
+// (the engine tests' voices, not in the bench) came to -4.0: its masked AE fits the hesitation's AH,
+// a learner's neighbour that the search keeps. -4.6 lies midway between -4.0 and -5.3; on the full
+// bench it tells what -4 told. Above it, a choice within kNearHesitation still meets the consonants'
+// second limit below.
+constexpr const char* kHumVowel = "UW";
+constexpr double kLeastChoiceAgainstHesitation = -4.6;
 // A one-word answer's consonants must be heard: the word aligned as placed less the same with each
 // consonant free to be left out (its frames to the vowel or to silence), per frame of its consonants,
 // at least this; or at least the second limit where the hesitation search also comes within
@@ -363,6 +384,42 @@ constexpr double kNearHesitation = -4.0;
 constexpr int kCommonWords = 1000;
 constexpr double kLeastAgainstFreeReading = -16.0;
 constexpr double kLeastAgainstFreeReadingPlaced = -19.0;
+// Where a consonant is made: the lips, the tongue's tip behind the teeth, between the teeth, the
+// palate, the velum, the throat. A one-word answer whose vowel was heard as another one (a British
+// "bird", a Caribbean "mum": the model's ER and AH are American) is the word said with an accent's
+// vowel when the free loop heard, over one of its consonants' frames or within kPlaceSlackFrames of
+// them and outside the quiet the recording was cut with, a phone made at that consonant's place: its
+// vowel then counts as explained speech (kMostGarbageShare), where it would otherwise leave the whole
+// vowel to garbage and refuse the word. The place is what a consonant's few frames and its
+// transitions into the vowel carry ("d" is heard as T, "b" as W), and a lone "uh" or "er" has none:
+// the loop hears its vowel's onset and end as silence, DH, TH or a vowel. A stop counts only as a
+// stop or a fricative of its place, or a lip stop as W: a room's echo of a vowel's end is heard as N
+// or NG, and an accent's "er" gliding off as L. The consonant measures (consonantsAgainstNone and
+// each consonant alone left out) did not tell these apart: a lone "er" fits a B taking the quiet
+// before it and a D squeezed after it nearly as well as the word does, and a correct "book" in noise
+// fits its B and K no better than a lone "oo". On the full bench (54 readings each, every voice and
+// condition) a consonant of the correct "bird" was so heard in 36, "book" 39, "dog" 33, "mum" 54,
+// "sun" 49, "blue" 44, "three" 32, "two" 6, and of a lone "uh" or "er" for "bird", "uh" or "oo" for
+// "book", "uh" for "dog", "hmm" for "dog" and "um" for "three" in none (the slack of 2 frames was
+// set; none gave the same but one "book" fewer). So counted, the correct one-word answers refused went from
+// 23 to 14 ("bird"), 4 to 1
+// ("mum") and 15 to 14 ("book"), the most in one voice from 13 to 6 (Caribbean English), and no
+// non-answer, choice, substitution or one-phoneme error scored otherwise. With a nasal or a liquid
+// counting for a stop too, two Caribbean "er" for "bird" scored 73 and 77.
+constexpr const char* kPlaces[] = {"B P M W F V", "D T N L S Z", "TH DH", "SH ZH CH JH Y R", "G K NG", "HH"};
+constexpr int kPlaceSlackFrames = 2;
+
+// A voiceless stop, released with a breath of noise that the free loop hears as a fricative.
+bool aspirated(const QByteArray& phone) {
+    return phone == "P" || phone == "T" || phone == "K";
+}
+
+// Its place's index in kPlaces, -1 for a vowel.
+int placeOf(const QByteArray& phone) {
+    for (int p = 0; p < int(std::size(kPlaces)); ++p)
+        if (QByteArray(kPlaces[p]).split(' ').contains(phone)) return p;
+    return -1;
+}
 // PocketSphinx's path scores are its log base 1.0001 shifted right by these bits; the grammar's odds
 // are kept unshifted.
 constexpr int kScoreShift = 10;
@@ -823,9 +880,9 @@ fsg_model_t* phoneLoop(ps_decoder_s* decoder, const char* name, std::span<const 
 }
 
 // The hesitation sounds that no expected alternative has, nor a vowel's neighbour (expected: per
-// alternative, per word, its pronunciations).
+// alternative, per word, its pronunciations); without `hum`, kHumVowel left out too.
 template <typename Expected>
-std::vector<const char*> hesitationPhones(const Expected& expected) {
+std::vector<const char*> hesitationPhones(const Expected& expected, bool hum = true) {
     const auto expectedHas = [&](const char* phone) {
         for (const auto& words : expected)
             for (const auto& word : words)
@@ -835,9 +892,9 @@ std::vector<const char*> hesitationPhones(const Expected& expected) {
     };
     std::vector<const char*> phones;
     for (const char* phone : kHesitationPhones) {
-        bool left = false;
+        bool left = !hum && qstrcmp(phone, kHumVowel) == 0;
         if (&classOf(phone) == &kVowels) {
-            left = expectedHas(phone);
+            left = left || expectedHas(phone);
             for (const auto& [one, other] : kHesitationNeighbours)
                 if (qstrcmp(phone, one) == 0 || qstrcmp(phone, other) == 0)
                     left = left || expectedHas(one) || expectedHas(other);
@@ -845,6 +902,19 @@ std::vector<const char*> hesitationPhones(const Expected& expected) {
         if (!left) phones.push_back(phone);
     }
     return phones;
+}
+
+// Whether a vowel placed for one of the word's (its pronunciations) is one of the hesitation's
+// phones that no learner says for any of the word's vowels.
+bool hesitationVowel(const QByteArray& vowel, const std::vector<const char*>& hesitation,
+                     const QList<QList<QByteArray>>& word) {
+    if (&classOf(vowel) != &kVowels ||
+        std::none_of(hesitation.begin(), hesitation.end(), [&](const char* h) { return vowel == h; }))
+        return false;
+    for (const QList<QByteArray>& pronunciation : word)
+        for (const QByteArray& phone : pronunciation)
+            if (rivalsOf(phone).contains(vowel)) return false;
+    return true;
 }
 }  // namespace
 
@@ -1141,6 +1211,30 @@ double PronunciationScorer::consonantsAgainstNone(const Score& score, const PcmA
     return double(placed - without) / consonantFrames;
 }
 
+bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, const QList<Segment>& placed,
+                                                   const QList<Segment>& heard, int frames) {
+    const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
+    for (qsizetype k = 0; k < phones.size() && k < placed.size(); ++k) {
+        const int place = placeOf(phones[k].name);
+        if (phones[k].replaced || place < 0) continue;
+        const bool stop = &classOf(phones[k].name) == &kStops;
+        for (const Segment& segment : heard) {
+            if (!segment.word.startsWith("_l_")) continue;
+            const QByteArray phone = segment.word.mid(3).toUpper();
+            const int middle = (segment.first + segment.last) / 2;
+            // A stop is heard as a stop or a fricative of its place, or a lip stop as W.
+            const bool sonorant =
+                &classOf(phone) == &kNasals || (&classOf(phone) == &kLiquids && phone != "W");
+            if (placeOf(phone) == place && !(stop && sonorant) &&
+                segment.first <= placed[k].last + kPlaceSlackFrames &&
+                segment.last >= placed[k].first - kPlaceSlackFrames && middle >= margin &&
+                middle < frames - margin)
+                return true;
+        }
+    }
+    return false;
+}
+
 double PronunciationScorer::classMargin(const QByteArray& phone, const Segment& segment,
                                         const QList<QList<int>>& best) const {
     const int self = _senonePhones.indexOf(phone);
@@ -1276,7 +1370,10 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         // hears B, P or G there, never D: its 52 refusals of 54 stay. Aligning every one-word answer
         // without pauses inside the word instead refused "two" 5 times but let through 2 more "uh";
         // the search started at frame 3, 10 or 15 let the consonant take the first frames there again
-        // or let through up to 13 more "uh".
+        // or let through up to 13 more "uh". A voiceless stop's release is breath, which the loop
+        // hears as a fricative: RP's "two" placed T so with the loop hearing DH or F under the
+        // silence, and was refused 4 times; so aligned again, twice (the clean readings; one scores
+        // 47, its T realigned as K), and no other reading of the full bench scored otherwise.
         bool misplaced = false;
         for (qsizetype k = 1; k + 1 < path.size() && !misplaced; ++k) {
             const PhoneWord before = parsePhoneWord(path[k - 1].word),
@@ -1285,7 +1382,9 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
                 before.position != after.position)
                 continue;
             for (const Segment& segment : heard)
-                misplaced = misplaced || (segment.word == loopWord(before.phone.constData()) &&
+                misplaced = misplaced || ((segment.word == loopWord(before.phone.constData()) ||
+                                           (aspirated(before.phone) && segment.word.startsWith("_l_") &&
+                                            &classOf(segment.word.mid(3).toUpper()) == &kFricatives)) &&
                                           segment.last >= path[k].first && segment.first <= path[k].last);
         }
         if (misplaced) {
@@ -1315,7 +1414,11 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     // speech was cut with at either end is no speech, whatever the loop makes of it.
     const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
     const auto inMargin = [&](int f) { return f < margin || f >= loop.size() - margin; };
+    const bool oneWord = std::all_of(alternatives.begin(), alternatives.end(),
+                                     [](const QStringList& alternative) { return alternative.size() == 1; });
+    const std::vector<const char*> hesitation = hesitationPhones(expected);
     int speechFrames = 0, unexplainedFrames = 0, phoneFrames = 0;
+    int replacedVowelFrames = 0;  // of a one-word answer, among the unexplained
     double goodnessSum = 0.0;
     int pauseFrames = 0, pauseHeard = 0;  // silence since the last expected phone
     int lastPosition = -1;                // that phone's word, while only silence followed it
@@ -1357,10 +1460,13 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         score.phones[phone.position].append(placed);
         placedSegments[phone.position].append(segment);
         speechFrames += frames;
-        if (placed.replaced && choice)
+        if (placed.replaced && choice &&
+            !(oneWord && hesitationVowel(placed.name, hesitation, expected[score.alternative].front())))
             unexplainedFrames += int(std::lround(kChoiceReplacedShare * frames));
         else if (placed.replaced || phoneScore(placed.name, goodness) == 0.0)
             unexplainedFrames += frames;
+        if (placed.replaced && !choice && words == 1 && &classOf(placed.name) == &kVowels)
+            replacedVowelFrames += frames;
         goodnessSum += goodness * frames;
         phoneFrames += frames;
     }
@@ -1380,6 +1486,9 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     score.garbageShare = speechFrames > 0 ? double(unexplainedFrames) / speechFrames : 1.0;
     score.utteranceGoodness =
         phoneFrames > 0 ? goodnessSum / phoneFrames : -std::numeric_limits<double>::infinity();
+    if (replacedVowelFrames > 0 &&
+        consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(), heard, int(loop.size())))
+        score.garbageShare = double(unexplainedFrames - replacedVowelFrames) / speechFrames;
     score.refused = phoneFrames == 0 || score.garbageShare > kMostGarbageShare ||
                     heardPhones > kMostHeardPhonesPerExpected * expectedPhones + kMostHeardPhonesBeyond ||
                     score.utteranceGoodness < kLeastUtteranceGoodness;
@@ -1399,18 +1508,18 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     }
     const double againstLoop = against / std::max(heardFrames, 1);
     if (choice && againstLoop < kLeastChoiceAgainstLoop) score.refused = true;
-    const bool oneWord = std::all_of(alternatives.begin(), alternatives.end(),
-                                     [](const QStringList& alternative) { return alternative.size() == 1; });
     if (!score.refused && oneWord) {
         // The same against hesitation sounds alone, with the skips given back: a word left out is no
         // sign that nothing was read.
         int hesitationScore = 0;
-        if (!search(phoneLoop(_decoder, kAlignment, hesitationPhones(expected)), audio, &hesitationScore)
+        if (!search(phoneLoop(_decoder, kAlignment, hesitationPhones(expected, !choice)), audio,
+                    &hesitationScore)
                  .isEmpty()) {
             const int skipped = words - int(std::count(taken.begin(), taken.end(), true));
             score.againstHesitation =
                 double(pathScore - skipped * skipScore() - hesitationScore) / std::max(_loopFrames, 1);
-            if (score.againstHesitation < kLeastAgainstHesitation) score.refused = true;
+            if (score.againstHesitation < (choice ? kLeastChoiceAgainstHesitation : kLeastAgainstHesitation))
+                score.refused = true;
         }
     }
     if (!score.refused && oneWord) {

@@ -175,6 +175,10 @@ private:
                             const PcmAudio& audio);
     // The phone's class margin over the frames of its segment (best: bestSenonePerPhone of the recording).
     double classMargin(const QByteArray& phone, const Segment& segment, const QList<QList<int>>& best) const;
+    // Whether the free loop (heard, over the recording's frames) heard a phone made where one of the
+    // word's placed consonants is made, there (placed: their segments of the alignment); see kPlaces.
+    static bool consonantHeardAtItsPlace(const QList<Phone>& phones, const QList<Segment>& placed,
+                                         const QList<Segment>& heard, int frames);
     // The measure of Score::consonantsAgainstNone, by two searches over the recording.
     double consonantsAgainstNone(const Score& score, const PcmAudio& audio);
     // pausesBetweenWords: silence only between words, none inside one.
