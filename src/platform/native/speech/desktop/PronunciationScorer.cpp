@@ -39,6 +39,12 @@ constexpr double kWideWordBeam = 1e-100;
 // (bench_speech), 0.18 with these, and the bench's choices came out the same but one more right.
 constexpr double kChoiceBeam = 1e-40;
 constexpr double kChoiceWordBeam = 1e-30;
+// The free recogniser of a one-word answer (readFreely) searches a loop of a thousand words, so its
+// beams are narrower still. A right "dog" (the bench's item alone, 54 readings) took 0.255 of its
+// length with the choice's beams, 0.188 with these, and 0.148 with 1e-25 / 1e-20, which told a
+// Scottish "green" for "red|blue" (the engine tests) and 2 of the bench's 54 no longer as none.
+constexpr double kFreeBeam = 1e-30;
+constexpr double kFreeWordBeam = 1e-25;
 
 constexpr const char* kPhones[] = {"AA", "AE", "AH", "AO", "AW", "AY", "B",  "CH", "D",  "DH",
                                    "EH", "ER", "EY", "F",  "G",  "HH", "IH", "IY", "JH", "K",
@@ -1279,7 +1285,7 @@ void PronunciationScorer::readFreely(Score& score, const QList<Segment>& path, i
     fsg_model_add_silence(fsg, "<sil>", 0, cmd_ln_float32_r(config, "-silprob"));
     fsg_model_add_silence(fsg, "[NOISE]", 0, cmd_ln_float32_r(config, "-fillprob"));
     int freeScore = 0;
-    setBeams(kChoiceBeam, kChoiceWordBeam);
+    setBeams(kFreeBeam, kFreeWordBeam);
     const QList<Segment> read = search(fsg, audio, &freeScore);
     setBeams(kBeam, kWordBeam);
     if (read.isEmpty()) return;
