@@ -402,16 +402,16 @@ constexpr double kLeastAgainstFreeReadingPlaced = -19.0;
 // stop or a fricative of its place, or a lip stop as W: a room's echo of a vowel's end is heard as N
 // or NG, and an accent's "er" gliding off as L. The consonant measures (consonantsAgainstNone and
 // each consonant alone left out) did not tell these apart: a lone "er" fits a B taking the quiet
-// before it and a D squeezed after it nearly as well as the word does, and a correct "book" in noise
-// fits its B and K no better than a lone "oo". On the full bench (54 readings each, every voice and
-// condition) a consonant of the correct "bird" was so heard in 36, "book" 39, "dog" 33, "mum" 54,
-// "sun" 49, "blue" 44, "three" 32, "two" 6, and of a lone "uh" or "er" for "bird", "uh" or "oo" for
-// "book", "uh" for "dog", "hmm" for "dog" and "um" for "three" in none (the slack of 2 frames was
-// set; none gave the same but one "book" fewer). So counted, the correct one-word answers refused went from
-// 23 to 14 ("bird"), 4 to 1
-// ("mum") and 15 to 14 ("book"), the most in one voice from 13 to 6 (Caribbean English), and no
-// non-answer, choice, substitution or one-phoneme error scored otherwise. With a nasal or a liquid
-// counting for a stop too, two Caribbean "er" for "bird" scored 73 and 77.
+// before it and a D squeezed after it nearly as well as the word does, and a correct "book" in
+// noise fits its B and K no better than a lone "oo". On the full bench (54 readings each, every
+// voice and condition) a consonant of the correct "bird" was so heard in 36, "book" 39, "dog" 33,
+// "mum" 54, "sun" 49, "blue" 44, "three" 32, "two" 6, and of a lone "uh" or "er" for "bird", "uh"
+// or "oo" for "book", "uh" for "dog", "hmm" for "dog" and "um" for "three" in none (the slack of 2
+// frames was set; none gave the same but one "book" fewer). So counted, the correct one-word
+// answers refused went from 23 to 14 ("bird"), 4 to 1 ("mum") and 15 to 14 ("book"), the most in
+// one voice from 13 to 6 (Caribbean English), and no non-answer, choice, substitution or one-
+// phoneme error scored otherwise. With a nasal or a liquid counting for a stop too, two Caribbean
+// "er" for "bird" scored 73 and 77.
 constexpr const char* kPlaces[] = {"B P M W F V", "D T N L S Z", "TH DH", "SH ZH CH JH Y R", "G K NG", "HH"};
 constexpr int kPlaceSlackFrames = 2;
 
