@@ -383,10 +383,12 @@ constexpr double kNearHesitation = -4.0;
 // to -37.8 to -23.4: -19 lies between. On sentences the whole-path test fails: the loop fits a
 // reading of several words with many short ones better than the alignment does (a limit of -13
 // refused 8-42 of each correct sentence's 54 readings), while "I don't know." for "It is a cat"
-// came to -27.4 to -11.4; it is not asked there. 1000 words was set, not swept. The model's
-// trigrams instead (PocketSphinx's own search over en-us.lm.bin, on the alignment's senone scores)
-// heard no expected word in 25 of 54 correct "It is a cat", fitted each reading worse than the
-// alignment with its garbage (by 29 to 82 per frame, "I don't know." alike) and tripled the load.
+// came to -27.4 to -11.4; it is not asked there. Of 500, 1000 and 2000 words (the full bench, 3,576
+// readings), 500 told 3 fewer non-answers and 3 fewer choices of none, 2000 one more choice of
+// none, the bench taking 0.125, 0.140 and 0.160 of its length. The model's trigrams instead
+// (PocketSphinx's own search over en-us.lm.bin, on the alignment's senone scores) heard no expected
+// word in 25 of 54 correct "It is a cat", fitted each reading worse than the alignment with its
+// garbage (by 29 to 82 per frame, "I don't know." alike) and tripled the load.
 constexpr int kCommonWords = 1000;
 constexpr double kLeastAgainstFreeReading = -16.0;
 constexpr double kLeastAgainstFreeReadingPlaced = -19.0;
