@@ -70,6 +70,11 @@ QByteArray loopWord(const char* phone) {
     return "_l_" + QByteArray(phone).toLower();
 }
 
+// The phone a loop word names; empty for any other word.
+QByteArray loopPhone(const QByteArray& word) {
+    return word.startsWith("_l_") ? word.mid(3).toUpper() : QByteArray();
+}
+
 struct PhoneWord {
     char kind = 0;  // 0: none of ours
     int alternative = 0;
@@ -1227,8 +1232,8 @@ bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, c
         if (phones[k].replaced || place < 0) continue;
         const bool stop = &classOf(phones[k].name) == &kStops;
         for (const Segment& segment : heard) {
-            if (!segment.word.startsWith("_l_")) continue;
-            const QByteArray phone = segment.word.mid(3).toUpper();
+            const QByteArray phone = loopPhone(segment.word);
+            if (phone.isEmpty()) continue;
             const int middle = (segment.first + segment.last) / 2;
             // A stop is heard as a stop or a fricative of its place, or a lip stop as W.
             const bool sonorant =
@@ -1264,13 +1269,18 @@ void PronunciationScorer::readFreely(Score& score, const QList<Segment>& path, i
                                      const QList<QList<Segment>>& placed,
                                      const QList<QList<Pronunciation>>& expected, const QStringList& said,
                                      const PcmAudio& audio) {
-    if (_languageModel.isEmpty() || !QFileInfo(_languageModel).isFile() || _loopFrames <= 0) return;
-    QSet<QByteArray> words;
-    for (const QByteArray& word : likeliestWords(_languageModel)) {
-        if (words.size() == kCommonWords) break;
-        if (!dictionaryPronunciations(word).isEmpty()) words.insert(word);
+    if (_loopFrames <= 0) return;
+    if (!_commonWords) {
+        // Once: the words added to the dictionary later, an answer's unknown ones, are not common.
+        _commonWords.emplace();
+        if (!_languageModel.isEmpty() && QFileInfo(_languageModel).isFile())
+            for (const QByteArray& word : likeliestWords(_languageModel)) {
+                if (_commonWords->size() == kCommonWords) break;
+                if (!dictionaryPronunciations(word).isEmpty()) _commonWords->insert(word);
+            }
     }
-    if (words.isEmpty()) return;
+    if (_commonWords->isEmpty()) return;
+    QSet<QByteArray> words = *_commonWords;
     fsg_model_t* fsg = fsg_model_init(kAlignment, ps_get_logmath(_decoder),
                                       cmd_ln_float32_r(ps_get_config(_decoder), "-lw"), 2);
     fsg->start_state = 0;
@@ -1390,10 +1400,11 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
                 before.position != after.position)
                 continue;
             for (const Segment& segment : heard)
-                misplaced = misplaced || ((segment.word == loopWord(before.phone.constData()) ||
-                                           (aspirated(before.phone) && segment.word.startsWith("_l_") &&
-                                            &classOf(segment.word.mid(3).toUpper()) == &kFricatives)) &&
-                                          segment.last >= path[k].first && segment.first <= path[k].last);
+                misplaced =
+                    misplaced ||
+                    ((segment.word == loopWord(before.phone.constData()) ||
+                      (aspirated(before.phone) && &classOf(loopPhone(segment.word)) == &kFricatives)) &&
+                     segment.last >= path[k].first && segment.first <= path[k].last);
         }
         if (misplaced) {
             int joinedScore = 0;

@@ -205,6 +205,7 @@ private:
     ps_decoder_s* _decoder = nullptr;        // the alignments, and the loop when it has no decoder of its own
     std::vector<LoopDecoder> _loopDecoders;  // one per warp factor
     QString _languageModel;                  // the free recogniser's words come from it
+    std::optional<QSet<QByteArray>> _commonWords;  // those of them in the dictionary, once read
     SenonePhones _senonePhones;
     QString _senones;  // the loop's senone scores of the recording being scored; empty: none kept
     int _loopFrames = 0;
