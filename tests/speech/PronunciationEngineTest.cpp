@@ -369,6 +369,13 @@ TEST_F(PronunciationEngineTest, NonAnswersScoreNothing) {
          inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("uh"), 130))},
         {"a lone hesitation with the answer's vowel", QStringLiteral("book"),
          inRoom(spokenBy(QStringLiteral("en-gb"), QStringLiteral("oo"), 130))},
+        // In a still room: the word's last stop was placed where there is no sound.
+        {"a lone hesitation without the answer's last stop", QStringLiteral("book"),
+         inRoom(spokenBy(QStringLiteral("en-us"), QStringLiteral("uh")))},
+        {"a lone hesitation without the answer's last stop", QStringLiteral("bird"),
+         inRoom(spokenBy(QStringLiteral("en-us"), QStringLiteral("er")))},
+        {"a lone hesitation without the answer's last stop", QStringLiteral("book"),
+         inRoom(spokenBy(QStringLiteral("en-gb-scotland"), QStringLiteral("oo")))},
     };
     for (const Heard& c : cases) {
         const SpeechResult result = scored(c.expected, c.audio);

@@ -421,6 +421,40 @@ constexpr double kLeastAgainstFreeReadingPlaced = -19.0;
 // "er" for "bird" scored 73 and 77.
 constexpr const char* kPlaces[] = {"B P M W F V", "D T N L S Z", "TH DH", "SH ZH CH JH Y R", "G K NG", "HH"};
 constexpr int kPlaceSlackFrames = 2;
+// A one-word answer that ends in a vowel and a stop ("book", "bird", "dog") is refused, read in a
+// quiet room, when the frames its stop was placed over hold too little sound: a lone "uh", "er" or
+// "oo" aligns as the word's vowel, and the stop after it takes the fewest frames the model allows
+// at the vowel's end, or the quiet after it, where a said stop has its closure's voicing or its
+// release's burst and breath. A room is quiet when its loud frames (the fifth loudest) stand at
+// least kQuietRoomDb over its floor (the 10th percentile frame), as SpeechActivity measures them;
+// a frame holds sound kStopSoundOverFloorDb over the
+// floor; the stop must hold at least kLeastStopSoundFrames such frames. In noise the floor hides a
+// said stop too, so there it is not asked. Measured on the scoring bench's every voice and rate
+// (18 readings each of clean and reverb, 18 of noise): loud frames 42-51 dB over the floor in clean
+// and reverb recordings, 12-17 dB in noise. Over the stop's frames, the correct "dog", "book" and
+// "bird" held 5-22 frames of sound (a voiceless K's closure is silent, its release 5-6 frames), the
+// one-phoneme error "dok" for "dog" 4-15; the lone "uh" and "er" for "bird", "uh" and "oo" for
+// "book" that the other limits kept held 0-3 (in reverb the vowel's echo fills the 3 frames a
+// squeezed stop takes), as did those they refused but four (4 to 7: reverb's echo). At 10 and 20 dB
+// over the floor the counts were within one frame of these.
+constexpr double kQuietRoomDb = 30.0;
+constexpr double kStopSoundOverFloorDb = 15.0;
+constexpr int kLeastStopSoundFrames = 4;
+
+// Each recogniser frame's level in dBFS (its 10 ms of samples, their mean taken out).
+QList<double> frameLevels(const PcmAudio& audio) {
+    const int frame = audio.sampleRate * kFrameMs / 1000;
+    const auto* samples = reinterpret_cast<const qint16*>(audio.samples.constData());
+    QList<double> levels;
+    for (qsizetype at = 0; frame > 0 && at + frame <= audio.samples.size() / 2; at += frame) {
+        double mean = 0.0, sum = 0.0;
+        for (int i = 0; i < frame; ++i) mean += samples[at + i];
+        mean /= frame;
+        for (int i = 0; i < frame; ++i) sum += (samples[at + i] - mean) * (samples[at + i] - mean);
+        levels.append(10.0 * std::log10(std::max(sum / frame, 1e-3) / (32768.0 * 32768.0)));
+    }
+    return levels;
+}
 
 // A voiceless stop, released with a breath of noise that the free loop hears as a fricative.
 bool aspirated(const QByteArray& phone) {
@@ -1248,6 +1282,23 @@ bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, c
     return false;
 }
 
+bool PronunciationScorer::endingStopUnheard(const QList<Phone>& phones, const QList<Segment>& placed,
+                                            const PcmAudio& audio) {
+    if (phones.size() < 2 || placed.size() != phones.size() || &classOf(phones.back().name) != &kStops ||
+        &classOf(phones[phones.size() - 2].name) != &kVowels)
+        return false;
+    const QList<double> levels = frameLevels(audio);
+    if (levels.size() < 5) return false;
+    QList<double> ranked = levels;
+    std::sort(ranked.begin(), ranked.end());
+    const double floor = ranked[ranked.size() / 10];
+    if (ranked[ranked.size() - 5] - floor < kQuietRoomDb) return false;
+    int sounding = 0;
+    for (int f = std::max(placed.back().first, 0); f <= placed.back().last && f < levels.size(); ++f)
+        if (levels[f] >= floor + kStopSoundOverFloorDb) ++sounding;
+    return sounding < kLeastStopSoundFrames;
+}
+
 double PronunciationScorer::classMargin(const QByteArray& phone, const Segment& segment,
                                         const QList<QList<int>>& best) const {
     const int self = _senonePhones.indexOf(phone);
@@ -1547,6 +1598,11 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             (score.consonantsAgainstNone < kLeastConsonantsNearHesitation &&
              score.againstHesitation < kNearHesitation))
             score.refused = true;
+    }
+    if (!score.refused && !choice && words == 1 &&
+        endingStopUnheard(score.phones.front(), placedSegments.front(), audio)) {
+        score.refused = true;
+        log(QStringLiteral("speech: no stop heard at the end of the word"));
     }
     if (!score.refused && oneWord) {
         readFreely(score, path, pathScore, placedSegments, expected[score.alternative],

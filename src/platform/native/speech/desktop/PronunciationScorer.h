@@ -179,6 +179,10 @@ private:
     // word's placed consonants is made, there (placed: their segments of the alignment); see kPlaces.
     static bool consonantHeardAtItsPlace(const QList<Phone>& phones, const QList<Segment>& placed,
                                          const QList<Segment>& heard, int frames);
+    // Whether a word that ends in a vowel and a stop was read in a quiet room with no sound where its
+    // stop was placed (placed: its phones' segments of the alignment); see kQuietRoomDb.
+    static bool endingStopUnheard(const QList<Phone>& phones, const QList<Segment>& placed,
+                                  const PcmAudio& audio);
     // The measure of Score::consonantsAgainstNone, by two searches over the recording.
     double consonantsAgainstNone(const Score& score, const PcmAudio& audio);
     // pausesBetweenWords: silence only between words, none inside one.
