@@ -413,6 +413,9 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
          inRoom(spokenBy(QStringLiteral("en-us-nyc"), QStringLiteral("bird")))},
         {"a word said with an accent's vowel, in noise", QStringLiteral("mum"),
          inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("mum")), true)},
+        // In a still room: its K's closure is silent, its release heard.
+        {"a word that ends in a voiceless stop", QStringLiteral("book"),
+         inRoom(spokenBy(QStringLiteral("en-gb-x-rp"), QStringLiteral("book"), 130))},
         // Its T is released with a breath the free loop hears as DH or F, where the first alignment
         // put silence.
         {"a word with an aspirated stop", QStringLiteral("two"),

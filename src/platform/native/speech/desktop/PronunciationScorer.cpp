@@ -426,19 +426,20 @@ constexpr int kPlaceSlackFrames = 2;
 // "oo" aligns as the word's vowel, and the stop after it takes the fewest frames the model allows
 // at the vowel's end, or the quiet after it, where a said stop has its closure's voicing or its
 // release's burst and breath. A room is quiet when its loud frames (the fifth loudest) stand at
-// least kQuietRoomDb over its floor (the 10th percentile frame), as SpeechActivity measures them;
-// a frame holds sound at kStopSoundOverFloorDb over the floor, and the stop needs at least
-// kLeastStopSoundFrames such frames. In noise the floor hides a said stop as well (its frames held
-// none in correct words), so there it is not asked. Measured on the scoring bench (every voice and
-// rate, 18 readings each of clean, reverb and noise): loud frames stood 42-51 dB over the floor in
-// clean and reverb recordings, 12-17 dB in noise. Over the stop's frames the correct "dog", "book"
-// and "bird" held 5-22 frames of sound (a voiceless K's closure is silent, its release 5-6 frames),
-// the one-phoneme error "dok" for "dog" 4-15; the lone "uh" and "er" for "bird", "uh" and "oo" for
-// "book" that the other limits kept held 0-3 (in reverb the vowel's echo fills the 3 frames of a
-// squeezed stop). At 15 and 20 dB over the floor the counts moved by a frame at most. On the full
-// bench (15 dB and 30 dB, then these) it refused 40 more of those hesitations, all that were kept in
-// clean and reverb, and scored no other reading otherwise. A quiet room of 35 dB keeps a stop's
-// release 25 dB under the vowel 10 dB over the floor.
+// least kQuietRoomDb over its floor (the 10th percentile frame), as SpeechActivity measures them,
+// on the recording as it came (the noise that masks a stop is in it); a frame holds sound at
+// kStopSoundOverFloorDb over the floor, and the stop needs at least kLeastStopSoundFrames such
+// frames. In noise the floor hides a said stop as well (its frames held none in correct words), so
+// there it is not asked. Measured on the scoring bench (every voice and rate, 18 readings each of
+// clean, reverb and noise): loud frames stood 42-51 dB over the floor in clean and reverb
+// recordings, 12-17 dB in noise. Over the stop's frames the correct "dog", "book" and "bird" held
+// 5-22 frames of sound (a voiceless K's closure is silent, its release 5-6 frames), the one-phoneme
+// error "dok" for "dog" 4-15; the lone "uh" and "er" for "bird", "uh" and "oo" for "book" that the
+// other limits kept held 0-3 (in reverb the vowel's echo fills the 3 frames of a squeezed stop). At
+// 15 and 20 dB over the floor the counts moved by a frame at most. On the full bench (15 dB and 30
+// dB, then these) it refused 40 more of those hesitations, all that were kept in clean and reverb,
+// and scored no other reading otherwise. A quiet room of 35 dB keeps a stop's release 25 dB under
+// the vowel 10 dB over the floor.
 constexpr double kQuietRoomDb = 35.0;
 constexpr double kStopSoundOverFloorDb = 10.0;
 constexpr int kLeastStopSoundFrames = 4;
@@ -1602,7 +1603,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             score.refused = true;
     }
     if (!score.refused && !choice && words == 1 &&
-        endingStopUnheard(score.phones.front(), placedSegments.front(), audio)) {
+        endingStopUnheard(score.phones.front(), placedSegments.front(), recording)) {
         score.refused = true;
         log(QStringLiteral("speech: no stop heard at the end of the word"));
     }

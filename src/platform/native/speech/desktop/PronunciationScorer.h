@@ -180,7 +180,8 @@ private:
     static bool consonantHeardAtItsPlace(const QList<Phone>& phones, const QList<Segment>& placed,
                                          const QList<Segment>& heard, int frames);
     // Whether a word that ends in a vowel and a stop was read in a quiet room with no sound where its
-    // stop was placed (placed: its phones' segments of the alignment); see kQuietRoomDb.
+    // stop was placed (placed: its phones' segments of the alignment; recording: as the microphone
+    // heard it, its noise and all); see kQuietRoomDb.
     static bool endingStopUnheard(const QList<Phone>& phones, const QList<Segment>& placed,
                                   const PcmAudio& audio);
     // The measure of Score::consonantsAgainstNone, by two searches over the recording.
