@@ -268,6 +268,13 @@ constexpr double kChoiceReplacedShare = 0.75;
 // before), and told 53 of 60 and 25 of 30 of none, as before; on the other two thirds 141 and 56 right
 // (138 and 53), 97 and 46 told (97 and 48). With the pause's price given back, the best path of one
 // grammar of all the alternatives no longer bounds the others' fit: each is aligned alone every time.
+// Among sentences, which mostly differ in one word at the end, the quiet after the speech excuses a
+// stop only where the loop heard no phone in it: "It is a pen." in a noisy room (New York English)
+// was named "It is a cat", its T squeezed against the silence over the nasal the loop heard. And a
+// phone beside silence over which the loop heard no phone at all is not squeezed against a sound but
+// lies in the quiet, as the final N of a woman's noisy "pen" did, where "cat" left its T to the same
+// quiet. On the full bench this named 3 more of the 216 sentence choices right (the two above and a
+// child's "I like red." that was told as none) and changed no other reading.
 constexpr double kChoiceUnexplainedCost = 20.0;
 constexpr double kChoiceSqueezedCost = 200.0;
 constexpr int kFewestPhoneFrames = 3;
@@ -1043,6 +1050,17 @@ QList<PronunciationScorer::Segment> PronunciationScorer::alignChoice(
     int* pathScore) {
     const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
     const int pause = odds(cmd_ln_float32_r(ps_get_config(_decoder), "-silprob")) >> kScoreShift;
+    const bool sentences =
+        std::any_of(alternatives.begin(), alternatives.end(),
+                    [](const QList<QList<Pronunciation>>& words) { return words.size() > 1; });
+    // The frames of the segment where the loop heard a phone; outsideMargin: none of the quiet the
+    // recording was cut with.
+    const auto heardIn = [&](const Segment& segment, bool outsideMargin) {
+        int frames = 0;
+        for (int f = std::max(segment.first, 0); f <= segment.last && f < heard.size(); ++f)
+            if (heard[f] && (!outsideMargin || (f >= margin && f < heard.size() - margin))) ++frames;
+        return frames;
+    };
     const auto fit = [&](const QList<Segment>& segments, int score) {
         QList<Segment> path;
         for (const Segment& segment : segments)
@@ -1055,10 +1073,24 @@ QList<PronunciationScorer::Segment> PronunciationScorer::alignChoice(
             const Segment& segment = path[i];
             const PhoneWord phone = parsePhoneWord(segment.word);
             if (phone.kind == kExpected && segment.last - segment.first + 1 <= kFewestPhoneFrames) {
-                const bool bySilence = (i > 0 && isSilence(path[i - 1].word)) ||
-                                       (i + 1 < path.size() && isSilence(path[i + 1].word));
+                const auto silenceAt = [&](qsizetype j) {
+                    return j >= 0 && j < path.size() && isSilence(path[j].word);
+                };
+                const bool bySilence = silenceAt(i - 1) || silenceAt(i + 1);
+                const bool stop = &classOf(phone.phone) == &kStops;
                 // A stop beside silence leaves its closure to it.
-                if (!bySilence || &classOf(phone.phone) != &kStops) fitted -= kChoiceSqueezedCost;
+                bool squeezed = !bySilence || !stop;
+                if (sentences && bySilence) {
+                    // Among sentences, the quiet at either end of the speech takes a stop's closure
+                    // only where the loop heard no phone in it; and a phone beside silence over which
+                    // the loop heard nothing lies in the quiet (see kChoiceSqueezedCost).
+                    const auto quiet = [&](qsizetype j) {
+                        return silenceAt(j) &&
+                               ((j > phones.front() && j < phones.back()) || heardIn(path[j], true) == 0);
+                    };
+                    squeezed = heardIn(segment, false) > 0 && !(stop && (quiet(i - 1) || quiet(i + 1)));
+                }
+                if (squeezed) fitted -= kChoiceSqueezedCost;
             }
             if (phone.kind == kExpected || phone.kind == kReplaced) continue;
             if (phone.kind == 0 && !phones.isEmpty() && i > phones.front() && i < phones.back()) {
