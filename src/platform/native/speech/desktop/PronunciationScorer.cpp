@@ -441,6 +441,23 @@ constexpr double kLeastAgainstFreeReadingPlaced = -19.0;
 // "er" for "bird" scored 73 and 77.
 constexpr const char* kPlaces[] = {"B P M W F V", "D T N L S Z", "TH DH", "SH ZH CH JH Y R", "G K NG", "HH"};
 constexpr int kPlaceSlackFrames = 2;
+// A choice among single words is told as none where nothing of the alternative named was heard. With
+// its vowel heard as one that no learner says for the word's (kConfusablePhones), the word rests on
+// its consonants: unless each of them was heard at its place (a voiceless stop's breath heard as a
+// fricative counting for it), the vowel counts as wholly unexplained, not as kChoiceReplacedShare.
+// "green" for "red" in an echoing room aligns as R, IY for EH and a D where the loop heard the
+// vowel's echo as N; "green" for "blue" in noise as a squeezed B, an L the loop did not hear and IY
+// for UW. And a word whose consonants were each replaced by another or squeezed, one of them
+// replaced, none heard at its place and none of them heard by the loop over the word, is a vowel
+// alone: a Caribbean "uh" said like "aw", B for the D of "dog" and G squeezed. On the full bench
+// (3,576 readings) the two told the 5 "green" for "red|blue" and the 3 "uh" for "cat|dog|pig" that
+// were still named (none of them told 262 -> 270 of 270) and changed no other reading: of the 162
+// right one-word choices only RP's "pig" in reverb had such a vowel (EY for IH), its P heard as
+// breath (HH) and its G as G, and none had a consonant replaced. Over the engine tests' rooms (nine
+// voices at two rates, quiet, noisy and echoing: 300 readings of "cat", "dog", "pig", "red", "blue",
+// "green" and "uh") they told 5 more "green" and "uh" in an echoing room and named every right answer
+// as before, once the loop's hearing one of the word's own consonants counted: RP's noisy "red" had
+// its R aligned as W where the loop heard R, its D squeezed.
 
 // A voiceless stop, released with a breath of noise that the free loop hears as a fricative.
 bool aspirated(const QByteArray& phone) {
@@ -937,17 +954,21 @@ std::vector<const char*> hesitationPhones(const Expected& expected, bool hum = t
     return phones;
 }
 
-// Whether a vowel placed for one of the word's (its pronunciations) is one of the hesitation's
-// phones that no learner says for any of the word's vowels.
-bool hesitationVowel(const QByteArray& vowel, const std::vector<const char*>& hesitation,
-                     const QList<QList<QByteArray>>& word) {
-    if (&classOf(vowel) != &kVowels ||
-        std::none_of(hesitation.begin(), hesitation.end(), [&](const char* h) { return vowel == h; }))
-        return false;
+// Whether a vowel placed for one of the word's (its pronunciations) is none that a learner says for
+// any of the word's vowels.
+bool farVowel(const QByteArray& vowel, const QList<QList<QByteArray>>& word) {
+    if (&classOf(vowel) != &kVowels) return false;
     for (const QList<QByteArray>& pronunciation : word)
         for (const QByteArray& phone : pronunciation)
-            if (rivalsOf(phone).contains(vowel)) return false;
+            if (phone == vowel || rivalsOf(phone).contains(vowel)) return false;
     return true;
+}
+
+// Whether such a far vowel is one of the hesitation's phones.
+bool hesitationVowel(const QByteArray& vowel, const std::vector<const char*>& hesitation,
+                     const QList<QList<QByteArray>>& word) {
+    return std::any_of(hesitation.begin(), hesitation.end(), [&](const char* h) { return vowel == h; }) &&
+           farVowel(vowel, word);
 }
 }  // namespace
 
@@ -1311,11 +1332,14 @@ double PronunciationScorer::consonantsAgainstNone(const Score& score, const PcmA
 }
 
 bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, const QList<Segment>& placed,
-                                                   const QList<Segment>& heard, int frames) {
+                                                   const QList<Segment>& heard, int frames, bool every) {
     const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
+    int consonants = 0, found = 0;
     for (qsizetype k = 0; k < phones.size() && k < placed.size(); ++k) {
         const int place = placeOf(phones[k].name);
-        if (phones[k].replaced || place < 0) continue;
+        if (place < 0) continue;
+        ++consonants;
+        if (phones[k].replaced) continue;
         const bool stop = &classOf(phones[k].name) == &kStops;
         for (const Segment& segment : heard) {
             const QByteArray phone = loopPhone(segment.word);
@@ -1324,14 +1348,18 @@ bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, c
             // A stop is heard as a stop or a fricative of its place, or a lip stop as W.
             const bool sonorant =
                 &classOf(phone) == &kNasals || (&classOf(phone) == &kLiquids && phone != "W");
-            if (placeOf(phone) == place && !(stop && sonorant) &&
+            const bool breath = every && aspirated(phones[k].name) && &classOf(phone) == &kFricatives;
+            if ((breath || (placeOf(phone) == place && !(stop && sonorant))) &&
                 segment.first <= placed[k].last + kPlaceSlackFrames &&
                 segment.last >= placed[k].first - kPlaceSlackFrames && middle >= margin &&
-                middle < frames - margin)
-                return true;
+                middle < frames - margin) {
+                ++found;
+                break;
+            }
         }
+        if (!every && found > 0) return true;
     }
-    return false;
+    return every && consonants > 0 && found == consonants;
 }
 
 double PronunciationScorer::classMargin(const QByteArray& phone, const Segment& segment,
@@ -1524,6 +1552,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     const std::vector<const char*> hesitation = hesitationPhones(expected);
     int speechFrames = 0, unexplainedFrames = 0, phoneFrames = 0;
     int replacedVowelFrames = 0;  // of a one-word answer, among the unexplained
+    int farVowelFrames = 0;       // of a one-word choice, a vowel no learner says for the word's
     double goodnessSum = 0.0;
     int pauseFrames = 0, pauseHeard = 0;  // silence since the last expected phone
     int lastPosition = -1;                // that phone's word, while only silence followed it
@@ -1565,11 +1594,17 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         score.phones[phone.position].append(placed);
         placedSegments[phone.position].append(segment);
         speechFrames += frames;
-        if (placed.replaced && choice &&
-            !(oneWord && hesitationVowel(placed.name, hesitation, expected[score.alternative].front())))
-            unexplainedFrames += int(std::lround(kChoiceReplacedShare * frames));
-        else if (placed.replaced || phoneScore(placed.name, goodness) == 0.0)
+        if (placed.replaced && choice) {
+            const QList<QList<QByteArray>>& word = expected[score.alternative].front();
+            if (oneWord && hesitationVowel(placed.name, hesitation, word))
+                unexplainedFrames += frames;
+            else if (oneWord && farVowel(placed.name, word))
+                farVowelFrames += frames;  // counted below
+            else
+                unexplainedFrames += int(std::lround(kChoiceReplacedShare * frames));
+        } else if (placed.replaced || phoneScore(placed.name, goodness) == 0.0) {
             unexplainedFrames += frames;
+        }
         if (placed.replaced && !choice && words == 1 && &classOf(placed.name) == &kVowels)
             replacedVowelFrames += frames;
         goodnessSum += goodness * frames;
@@ -1587,6 +1622,13 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             shortest = shortest == 0 ? p.size() : std::min(shortest, p.size());
         expectedPhones += int(shortest);
     }
+    // A one-word choice whose vowel was heard as one that no learner says for it is that word only
+    // if each of its consonants was heard where it is made (see kPlaces).
+    if (farVowelFrames > 0)
+        unexplainedFrames += consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(), heard,
+                                                      int(loop.size()), true)
+                                 ? int(std::lround(kChoiceReplacedShare * farVowelFrames))
+                                 : farVowelFrames;
     score.speechFrames = speechFrames;
     score.garbageShare = speechFrames > 0 ? double(unexplainedFrames) / speechFrames : 1.0;
     score.utteranceGoodness =
@@ -1613,6 +1655,30 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     }
     const double againstLoop = against / std::max(heardFrames, 1);
     if (choice && againstLoop < kLeastChoiceAgainstLoop) score.refused = true;
+    if (choice && oneWord && !score.refused && !placedSegments.front().isEmpty()) {
+        // None of the word's consonants was heard: each replaced by another or squeezed, one of them
+        // replaced, none heard where it is made, and none of them heard by the free loop over the
+        // word. What is left is a vowel alone (see kPlaces).
+        bool consonantPlaced = false, consonantReplaced = false;
+        for (const Phone& phone : score.phones.front())
+            if (&classOf(phone.name) != &kVowels) {
+                consonantReplaced = consonantReplaced || phone.replaced;
+                consonantPlaced = consonantPlaced || (!phone.replaced && phone.frames > kFewestPhoneFrames);
+            }
+        const int first = placedSegments.front().front().first, last = placedSegments.front().back().last;
+        for (const Segment& segment : heard) {
+            const QByteArray phone = loopPhone(segment.word);
+            const int middle = (segment.first + segment.last) / 2;
+            if (phone.isEmpty() || &classOf(phone) == &kVowels || inMargin(middle) ||
+                segment.first > last + kPlaceSlackFrames || segment.last < first - kPlaceSlackFrames)
+                continue;
+            for (const Pronunciation& pronunciation : expected[score.alternative].front())
+                consonantPlaced = consonantPlaced || pronunciation.contains(phone);
+        }
+        if (consonantReplaced && !consonantPlaced &&
+            !consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(), heard, int(loop.size())))
+            score.refused = true;
+    }
     if (!score.refused && oneWord) {
         // The same against hesitation sounds alone, with the skips given back: a word left out is no
         // sign that nothing was read.
