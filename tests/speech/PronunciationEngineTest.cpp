@@ -293,6 +293,25 @@ TEST_F(PronunciationEngineTest, MultipleChoiceNamesTheAlternativeReadAndScoresIt
         EXPECT_EQ(result.alternative, 2) << voice << ": " << lastText.toStdString();
         EXPECT_GE(result.score, 60) << voice << ": " << lastText.toStdString();
     }
+    // Sentences that share every word but the last, read in a noisy room, where the vowel of the
+    // word read is heard as one a learner says in its place ("pen" with IH, where "cat" fits its own
+    // AE; "red" with EY, where "green" fits its own IY): that vowel no longer decides against it.
+    struct Sentence {
+        const char* voice;
+        QString expected;
+        QString read;
+    };
+    const Sentence sentences[] = {
+        {"en-us+f3", QStringLiteral("It is a cat.|A pen|It is a pen."), QStringLiteral("It is a pen.")},
+        {"en-us", QStringLiteral("I like green.|I like blue.|I like red."), QStringLiteral("I like red.")},
+    };
+    for (const Sentence& s : sentences) {
+        const SpeechResult result =
+            scored(s.expected, inRoom(spokenBy(QLatin1String(s.voice), s.read, 130), true));
+        ASSERT_EQ(result.status, SpeechResult::Status::Done) << s.voice << ": " << lastText.toStdString();
+        EXPECT_EQ(result.alternative, 2) << s.voice << ": " << lastText.toStdString();
+        EXPECT_GE(result.score, 60) << s.voice << ": " << lastText.toStdString();
+    }
     // A child's quick "pig" in a quiet room, whose stops the free loop hears as silence, is named.
     const SpeechResult pig =
         scored(QStringLiteral("cat|dog|pig"),
@@ -483,6 +502,9 @@ TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
         {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-us child"), 130,
          true},
         {QStringLiteral("cat|dog|pig"), QStringLiteral("uh"), false, QStringLiteral("en-029"), 175, true},
+        // Another short sentence, whose vowels "I like red" takes for ones a learner says in its own.
+        {QStringLiteral("I like green.|I like blue.|I like red."), QStringLiteral("It is a pen."), true,
+         QStringLiteral("en-us child"), 175},
     };
     for (const Case& c : cases) {
         const PcmAudio audio = !c.voice.isEmpty()

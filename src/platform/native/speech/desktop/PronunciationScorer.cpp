@@ -268,6 +268,26 @@ constexpr double kChoiceReplacedShare = 0.75;
 // before), and told 53 of 60 and 25 of 30 of none, as before; on the other two thirds 141 and 56 right
 // (138 and 53), 97 and 46 told (97 and 48). With the pause's price given back, the best path of one
 // grammar of all the alternatives no longer bounds the others' fit: each is aligned alone every time.
+// Among sentences, which mostly differ in one word at the end, the quiet after the speech excuses a
+// stop only where the loop heard no phone in it: "It is a pen." in a noisy room (New York English)
+// was named "It is a cat", its T squeezed against the silence over the nasal the loop heard. And a
+// phone beside silence over which the loop heard no phone at all is not squeezed against a sound but
+// lies in the quiet, as the final N of a woman's noisy "pen" did, where "cat" left its T to the same
+// quiet. On the full bench this named 3 more of the 216 sentence choices right (the two above and a
+// child's "I like red." that was told as none) and changed no other reading.
+// Among sentences, too, a vowel heard as one a learner says in its place (kConfusablePhones: "red"
+// with EY, as Caribbean English says it, "pen" with IH) costs an alternative nothing in the fit beyond
+// its sound: the grammar's price of that replaced phone is given back. The alternatives mostly differ
+// in one word, and an accent's vowel there decided against the word read: "I like red." in a noisy
+// room was named "I like green" (en-029), whose own IY took that vowel at no price. On the full
+// bench this named one more of the 216 right and told another of them, named "green" before, as none
+// (the against-the-loop limit); no other outcome changed. The price given back against the loop as well
+// named two more right (Scottish English and RP, noisy "I like red." at -21.6 and -22.2 before), but it
+// lifts a short reading of another sentence by up to 7 per heard frame: "It is a pen." for "I like
+// green|I like blue|I like red" by a child in a noisy room (the engine tests' noise) came to -19.3
+// (-24.5) and was named "red". Giving back an expected vowel's shortfall against its learner's
+// neighbours too (its class margin) named 9 fewer of these two sentences' 108 readings right: "cat"
+// then fits a "pen" as well as "pen" does, their vowels no longer telling them apart.
 constexpr double kChoiceUnexplainedCost = 20.0;
 constexpr double kChoiceSqueezedCost = 200.0;
 constexpr int kFewestPhoneFrames = 3;
@@ -1097,11 +1117,62 @@ fsg_model_s* PronunciationScorer::chainGrammar(int alternative, const QList<Chai
     return fsg;
 }
 
+int PronunciationScorer::learnersVowels(const QList<Segment>& segments,
+                                        const QList<QList<QList<Pronunciation>>>& alternatives) {
+    QList<PhoneWord> phones;  // the path's expected and replaced phones, in order
+    for (const Segment& segment : segments)
+        if (const PhoneWord phone = parsePhoneWord(segment.word);
+            segment.last >= segment.first && (phone.kind == kExpected || phone.kind == kReplaced))
+            phones.append(phone);
+    // Those of one word (first..last), matched against its pronunciations of as many phones.
+    const auto inWord = [&](qsizetype first, qsizetype last) {
+        const PhoneWord& word = phones[first];
+        if (word.alternative < 0 || word.alternative >= alternatives.size() || word.position < 0 ||
+            word.position >= alternatives[word.alternative].size())
+            return 0;
+        for (const Pronunciation& pronunciation : alternatives[word.alternative][word.position]) {
+            bool fits = pronunciation.size() == last - first;
+            for (qsizetype k = 0; k < pronunciation.size() && fits; ++k)
+                fits = phones[first + k].kind == kReplaced
+                           ? &classOf(phones[first + k].phone) == &classOf(pronunciation[k])
+                           : phones[first + k].phone == pronunciation[k];
+            if (!fits) continue;
+            int count = 0;
+            for (qsizetype k = 0; k < pronunciation.size(); ++k)
+                if (phones[first + k].kind == kReplaced && &classOf(pronunciation[k]) == &kVowels &&
+                    rivalsOf(pronunciation[k]).contains(phones[first + k].phone))
+                    ++count;
+            return count;
+        }
+        return 0;
+    };
+    int count = 0;
+    for (qsizetype first = 0, last = 0; first < phones.size(); first = last) {
+        while (last < phones.size() && phones[last].alternative == phones[first].alternative &&
+               phones[last].position == phones[first].position)
+            ++last;
+        count += inWord(first, last);
+    }
+    return count;
+}
+
 QList<PronunciationScorer::Segment> PronunciationScorer::alignChoice(
     const QList<QList<QList<Pronunciation>>>& alternatives, const PcmAudio& audio, const QList<bool>& heard,
     int* pathScore) {
     const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
     const int pause = odds(cmd_ln_float32_r(ps_get_config(_decoder), "-silprob")) >> kScoreShift;
+    const bool sentences =
+        std::any_of(alternatives.begin(), alternatives.end(),
+                    [](const QList<QList<Pronunciation>>& words) { return words.size() > 1; });
+    // The frames of the segment where the loop heard a phone; outsideMargin: none of the quiet the
+    // recording was cut with.
+    const auto heardIn = [&](const Segment& segment, bool outsideMargin) {
+        int frames = 0;
+        for (int f = std::max(segment.first, 0); f <= segment.last && f < heard.size(); ++f)
+            if (heard[f] && (!outsideMargin || (f >= margin && f < heard.size() - margin))) ++frames;
+        return frames;
+    };
+    const int replaced = odds(kReplacedPhoneProbability) >> kScoreShift;
     const auto fit = [&](const QList<Segment>& segments, int score) {
         QList<Segment> path;
         for (const Segment& segment : segments)
@@ -1110,14 +1181,29 @@ QList<PronunciationScorer::Segment> PronunciationScorer::alignChoice(
         for (qsizetype i = 0; i < path.size(); ++i)
             if (parsePhoneWord(path[i].word).kind != 0) phones.append(i);
         double fitted = score;
+        if (sentences) fitted -= replaced * learnersVowels(path, alternatives);  // a learner's vowels: free
         for (qsizetype i = 0; i < path.size(); ++i) {
             const Segment& segment = path[i];
             const PhoneWord phone = parsePhoneWord(segment.word);
             if (phone.kind == kExpected && segment.last - segment.first + 1 <= kFewestPhoneFrames) {
-                const bool bySilence = (i > 0 && isSilence(path[i - 1].word)) ||
-                                       (i + 1 < path.size() && isSilence(path[i + 1].word));
+                const auto silenceAt = [&](qsizetype j) {
+                    return j >= 0 && j < path.size() && isSilence(path[j].word);
+                };
+                const bool bySilence = silenceAt(i - 1) || silenceAt(i + 1);
+                const bool stop = &classOf(phone.phone) == &kStops;
                 // A stop beside silence leaves its closure to it.
-                if (!bySilence || &classOf(phone.phone) != &kStops) fitted -= kChoiceSqueezedCost;
+                bool squeezed = !bySilence || !stop;
+                if (sentences && bySilence) {
+                    // Among sentences, the quiet at either end of the speech takes a stop's closure
+                    // only where the loop heard no phone in it; and a phone beside silence over which
+                    // the loop heard nothing lies in the quiet (see kChoiceSqueezedCost).
+                    const auto quiet = [&](qsizetype j) {
+                        return silenceAt(j) &&
+                               ((j > phones.front() && j < phones.back()) || heardIn(path[j], true) == 0);
+                    };
+                    squeezed = heardIn(segment, false) > 0 && !(stop && (quiet(i - 1) || quiet(i + 1)));
+                }
+                if (squeezed) fitted -= kChoiceSqueezedCost;
             }
             if (phone.kind == kExpected || phone.kind == kReplaced) continue;
             if (phone.kind == 0 && !phones.isEmpty() && i > phones.front() && i < phones.back()) {

@@ -196,6 +196,10 @@ private:
     // that alignment's.
     QList<Segment> alignChoice(const QList<QList<QList<Pronunciation>>>& alternatives, const PcmAudio& audio,
                                const QList<bool>& heard, int* pathScore);
+    // How many of the path's replaced vowels are ones a learner says in the expected vowel's place
+    // (kConfusablePhones); see kChoiceUnexplainedCost.
+    static int learnersVowels(const QList<Segment>& path,
+                              const QList<QList<QList<Pronunciation>>>& alternatives);
 
     // The free recogniser's reading of the recording against the alignment's path (pathScore: its
     // whole score; placed: its expected phones' segments; said: the expected words as written):
