@@ -39,11 +39,13 @@ PcmAudio quietRoom() {
 
 // The text as an espeak-ng voice says it (its [[...]] phoneme input too) at this many words a
 // minute, 16 kHz mono, the same on every run; made once. "<voice> child" is that voice at its highest
-// pitch, raised by a further 350 cents, pitch and formants alike, as a child's.
-PcmAudio spokenBy(const QString& voice, const QString& text, int wordsPerMinute = 175) {
+// pitch, raised by a further 350 cents, pitch and formants alike, as a child's. echoing: in a room's
+// echo (sox's reverb, as the scoring bench has it).
+PcmAudio spokenBy(const QString& voice, const QString& text, int wordsPerMinute = 175, bool echoing = false) {
     static QTemporaryDir dir;
     static QHash<QString, PcmAudio> made;
-    const QString key = voice + QLatin1Char(' ') + QString::number(wordsPerMinute) + QLatin1Char(' ') + text;
+    const QString key = voice + QLatin1Char(' ') + QString::number(wordsPerMinute) + QLatin1Char(' ') +
+                        (echoing ? QStringLiteral("echoing ") : QString()) + text;
     if (!made.contains(key)) {
         const QString wav = dir.filePath(QStringLiteral("%1.wav").arg(made.size()));
         QProcess espeak;
@@ -60,7 +62,10 @@ PcmAudio spokenBy(const QString& voice, const QString& text, int wordsPerMinute 
                             QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-e"),
                             QStringLiteral("signed"), QStringLiteral("-b"), QStringLiteral("16"),
                             QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-")} +
-                    (child ? QStringList{QStringLiteral("pitch"), QStringLiteral("350")} : QStringList{}));
+                    (child ? QStringList{QStringLiteral("pitch"), QStringLiteral("350")} : QStringList{}) +
+                    (echoing ? QStringList{QStringLiteral("reverb"), QStringLiteral("40"),
+                                           QStringLiteral("50"), QStringLiteral("60")}
+                             : QStringList{}));
         sox.waitForFinished(20000);
         made[key] = mono16k(sox.readAllStandardOutput());
         EXPECT_FALSE(made[key].samples.isEmpty()) << "espeak-ng and sox make the test speech";
@@ -374,6 +379,13 @@ TEST_F(PronunciationEngineTest, NonAnswersScoreNothing) {
          inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("uh"), 130))},
         {"a lone hesitation with the answer's vowel", QStringLiteral("book"),
          inRoom(spokenBy(QStringLiteral("en-gb"), QStringLiteral("oo"), 130))},
+        // In a still room: the word's last stop was placed where there is no sound.
+        {"a lone hesitation without the answer's last stop", QStringLiteral("book"),
+         inRoom(spokenBy(QStringLiteral("en-us"), QStringLiteral("uh")))},
+        {"a lone hesitation without the answer's last stop", QStringLiteral("bird"),
+         inRoom(spokenBy(QStringLiteral("en-us"), QStringLiteral("er")))},
+        {"a lone hesitation without the answer's last stop", QStringLiteral("book"),
+         inRoom(spokenBy(QStringLiteral("en-gb-scotland"), QStringLiteral("oo")))},
     };
     for (const Heard& c : cases) {
         const SpeechResult result = scored(c.expected, c.audio);
@@ -411,6 +423,9 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
          inRoom(spokenBy(QStringLiteral("en-us-nyc"), QStringLiteral("bird")))},
         {"a word said with an accent's vowel, in noise", QStringLiteral("mum"),
          inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("mum")), true)},
+        // In a still room: its K's closure is silent, its release heard.
+        {"a word that ends in a voiceless stop", QStringLiteral("book"),
+         inRoom(spokenBy(QStringLiteral("en-gb-x-rp"), QStringLiteral("book"), 130))},
         // Its T is released with a breath the free loop hears as DH or F, where the first alignment
         // put silence.
         {"a word with an aspirated stop", QStringLiteral("two"),
@@ -436,6 +451,7 @@ TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
         bool noisy = false;
         QString voice;  // none: spoken's, in white noise when noisy; else at this rate in a room
         int wordsPerMinute = 130;
+        bool echoing = false;  // the room's
     };
     const Case cases[] = {
         {QStringLiteral("cat|dog|pig"), QStringLiteral("What is your name?"), false, {}},
@@ -464,18 +480,27 @@ TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
         // Another word, which a recogniser of common words hears as neither, fitting far better.
         {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-us-nyc"), 175},
         {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-gb-scotland"), 175},
+        // In an echoing room: "green" aligned as R, IY for the E of "red" and a D over the echo of the
+        // vowel, and a lone "uh" said like "aw" as a long OW for the I of "pig" between a squeezed P and
+        // a G over the echo. No learner says either vowel for the word's, so each of its consonants must
+        // be heard where it is made, and the D, the P and the G were not.
+        {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-gb"), 130, true},
+        {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-us child"), 130,
+         true},
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("uh"), false, QStringLiteral("en-029"), 175, true},
     };
     for (const Case& c : cases) {
         const PcmAudio audio = !c.voice.isEmpty()
-                                   ? inRoom(spokenBy(c.voice, c.read, c.wordsPerMinute), c.noisy)
+                                   ? inRoom(spokenBy(c.voice, c.read, c.wordsPerMinute, c.echoing), c.noisy)
                                : c.noisy ? inNoise(spoken(c.read))
                                          : spoken(c.read);
         const SpeechResult result = scored(c.expected, audio);
         ASSERT_EQ(result.status, SpeechResult::Status::Done) << lastText.toStdString();
         EXPECT_EQ(result.name, SpeechText::MULTI_CHOICE_DONE);
         // The first alternative is named, every word of it 0.
-        EXPECT_EQ(result.alternative, 0) << c.read.toStdString() << " by " << c.voice.toStdString() << " "
-                                         << c.wordsPerMinute << (c.noisy ? " noisy" : "");
+        EXPECT_EQ(result.alternative, 0)
+            << c.read.toStdString() << " by " << c.voice.toStdString() << " " << c.wordsPerMinute
+            << (c.noisy ? " noisy" : "") << (c.echoing ? " echoing" : "");
         const qsizetype words = SpeechText::words(c.expected.section(u'|', 0, 0)).size();
         EXPECT_EQ(result.wordScores, QList<int>(words, 0)) << lastText.toStdString();
     }

@@ -457,6 +457,61 @@ constexpr int kMostVariants = 64;
 // "er" for "bird" scored 73 and 77.
 constexpr const char* kPlaces[] = {"B P M W F V", "D T N L S Z", "TH DH", "SH ZH CH JH Y R", "G K NG", "HH"};
 constexpr int kPlaceSlackFrames = 2;
+// A choice among single words is told as none where nothing of the alternative named was heard. With
+// its vowel heard as one that no learner says for the word's (kConfusablePhones), the word rests on
+// its consonants: unless each of them was heard at its place (a voiceless stop's breath heard as a
+// fricative counting for it), the vowel counts as wholly unexplained, not as kChoiceReplacedShare.
+// "green" for "red" in an echoing room aligns as R, IY for EH and a D where the loop heard the
+// vowel's echo as N; "green" for "blue" in noise as a squeezed B, an L the loop did not hear and IY
+// for UW. And a word whose consonants were each replaced by another or squeezed, one of them
+// replaced, none heard at its place and none of them heard by the loop over the word, is a vowel
+// alone: a Caribbean "uh" said like "aw", B for the D of "dog" and G squeezed. On the full bench
+// (3,576 readings) the two told the 5 "green" for "red|blue" and the 3 "uh" for "cat|dog|pig" that
+// were still named (none of them told 262 -> 270 of 270) and changed no other reading: of the 162
+// right one-word choices only RP's "pig" in reverb had such a vowel (EY for IH), its P heard as
+// breath (HH) and its G as G, and none had a consonant replaced. Over the engine tests' rooms (nine
+// voices at two rates, quiet, noisy and echoing: 300 readings of "cat", "dog", "pig", "red", "blue",
+// "green" and "uh") they told 5 more "green" and "uh" in an echoing room and named every right answer
+// as before, once the loop's hearing one of the word's own consonants counted: RP's noisy "red" had
+// its R aligned as W where the loop heard R, its D squeezed.
+
+// A one-word answer that ends in a vowel and a stop ("book", "bird", "dog") is refused, read in a
+// quiet room, when the frames its stop was placed over hold too little sound: a lone "uh", "er" or
+// "oo" aligns as the word's vowel, and the stop after it takes the fewest frames the model allows
+// at the vowel's end, or the quiet after it, where a said stop has its closure's voicing or its
+// release's burst and breath. A room is quiet when its loud frames (the fifth loudest) stand at
+// least kQuietRoomDb over its floor (the 10th percentile frame), as SpeechActivity measures them,
+// on the recording as it came (the noise that masks a stop is in it); a frame holds sound at
+// kStopSoundOverFloorDb over the floor, and the stop needs at least kLeastStopSoundFrames such
+// frames. In noise the floor hides a said stop as well (its frames held none in correct words), so
+// there it is not asked. Measured on the scoring bench (every voice and rate, 18 readings each of
+// clean, reverb and noise): loud frames stood 42-51 dB over the floor in clean and reverb
+// recordings, 12-17 dB in noise. Over the stop's frames the correct "dog", "book" and "bird" held
+// 5-22 frames of sound (a voiceless K's closure is silent, its release 5-6 frames), the one-phoneme
+// error "dok" for "dog" 4-15; the lone "uh" and "er" for "bird", "uh" and "oo" for "book" that the
+// other limits kept held 0-3 (in reverb the vowel's echo fills the 3 frames of a squeezed stop). At
+// 15 and 20 dB over the floor the counts moved by a frame at most. On the full bench (15 dB and 30
+// dB, then these) it refused 40 more of those hesitations, all that were kept in clean and reverb,
+// and scored no other reading otherwise. A quiet room of 35 dB keeps a stop's release 25 dB under
+// the vowel 10 dB over the floor.
+constexpr double kQuietRoomDb = 35.0;
+constexpr double kStopSoundOverFloorDb = 10.0;
+constexpr int kLeastStopSoundFrames = 4;
+
+// Each recogniser frame's level in dBFS (its 10 ms of samples, their mean taken out).
+QList<double> frameLevels(const PcmAudio& audio) {
+    const int frame = audio.sampleRate * kFrameMs / 1000;
+    const auto* samples = reinterpret_cast<const qint16*>(audio.samples.constData());
+    QList<double> levels;
+    for (qsizetype at = 0; frame > 0 && at + frame <= audio.samples.size() / 2; at += frame) {
+        double mean = 0.0, sum = 0.0;
+        for (int i = 0; i < frame; ++i) mean += samples[at + i];
+        mean /= frame;
+        for (int i = 0; i < frame; ++i) sum += (samples[at + i] - mean) * (samples[at + i] - mean);
+        levels.append(10.0 * std::log10(std::max(sum / frame, 1e-3) / (32768.0 * 32768.0)));
+    }
+    return levels;
+}
 
 // A voiceless stop, released with a breath of noise that the free loop hears as a fricative.
 bool aspirated(const QByteArray& phone) {
@@ -953,17 +1008,21 @@ std::vector<const char*> hesitationPhones(const Expected& expected, bool hum = t
     return phones;
 }
 
-// Whether a vowel placed for one of the word's (its pronunciations) is one of the hesitation's
-// phones that no learner says for any of the word's vowels.
-bool hesitationVowel(const QByteArray& vowel, const std::vector<const char*>& hesitation,
-                     const QList<QList<QByteArray>>& word) {
-    if (&classOf(vowel) != &kVowels ||
-        std::none_of(hesitation.begin(), hesitation.end(), [&](const char* h) { return vowel == h; }))
-        return false;
+// Whether a vowel placed for one of the word's (its pronunciations) is none that a learner says for
+// any of the word's vowels.
+bool farVowel(const QByteArray& vowel, const QList<QList<QByteArray>>& word) {
+    if (&classOf(vowel) != &kVowels) return false;
     for (const QList<QByteArray>& pronunciation : word)
         for (const QByteArray& phone : pronunciation)
-            if (rivalsOf(phone).contains(vowel)) return false;
+            if (phone == vowel || rivalsOf(phone).contains(vowel)) return false;
     return true;
+}
+
+// Whether such a far vowel is one of the hesitation's phones.
+bool hesitationVowel(const QByteArray& vowel, const std::vector<const char*>& hesitation,
+                     const QList<QList<QByteArray>>& word) {
+    return std::any_of(hesitation.begin(), hesitation.end(), [&](const char* h) { return vowel == h; }) &&
+           farVowel(vowel, word);
 }
 }  // namespace
 
@@ -1261,11 +1320,14 @@ double PronunciationScorer::consonantsAgainstNone(const Score& score, const PcmA
 }
 
 bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, const QList<Segment>& placed,
-                                                   const QList<Segment>& heard, int frames) {
+                                                   const QList<Segment>& heard, int frames, bool every) {
     const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
+    int consonants = 0, found = 0;
     for (qsizetype k = 0; k < phones.size() && k < placed.size(); ++k) {
         const int place = placeOf(phones[k].name);
-        if (phones[k].replaced || place < 0) continue;
+        if (place < 0) continue;
+        ++consonants;
+        if (phones[k].replaced) continue;
         const bool stop = &classOf(phones[k].name) == &kStops;
         for (const Segment& segment : heard) {
             const QByteArray phone = loopPhone(segment.word);
@@ -1274,14 +1336,35 @@ bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, c
             // A stop is heard as a stop or a fricative of its place, or a lip stop as W.
             const bool sonorant =
                 &classOf(phone) == &kNasals || (&classOf(phone) == &kLiquids && phone != "W");
-            if (placeOf(phone) == place && !(stop && sonorant) &&
+            const bool breath = every && aspirated(phones[k].name) && &classOf(phone) == &kFricatives;
+            if ((breath || (placeOf(phone) == place && !(stop && sonorant))) &&
                 segment.first <= placed[k].last + kPlaceSlackFrames &&
                 segment.last >= placed[k].first - kPlaceSlackFrames && middle >= margin &&
-                middle < frames - margin)
-                return true;
+                middle < frames - margin) {
+                ++found;
+                break;
+            }
         }
+        if (!every && found > 0) return true;
     }
-    return false;
+    return every && consonants > 0 && found == consonants;
+}
+
+bool PronunciationScorer::endingStopUnheard(const QList<Phone>& phones, const QList<Segment>& placed,
+                                            const PcmAudio& recording) {
+    if (phones.size() < 2 || placed.size() != phones.size() || &classOf(phones.back().name) != &kStops ||
+        &classOf(phones[phones.size() - 2].name) != &kVowels)
+        return false;
+    const QList<double> levels = frameLevels(recording);
+    if (levels.size() < 5) return false;
+    QList<double> ranked = levels;
+    std::sort(ranked.begin(), ranked.end());
+    const double floor = ranked[ranked.size() / 10];
+    if (ranked[ranked.size() - 5] - floor < kQuietRoomDb) return false;
+    int sounding = 0;
+    for (int f = std::max(placed.back().first, 0); f <= placed.back().last && f < levels.size(); ++f)
+        if (levels[f] >= floor + kStopSoundOverFloorDb) ++sounding;
+    return sounding < kLeastStopSoundFrames;
 }
 
 double PronunciationScorer::classMargin(const QByteArray& phone, const Segment& segment,
@@ -1591,6 +1674,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     const std::vector<const char*> hesitation = hesitationPhones(expected);
     int speechFrames = 0, unexplainedFrames = 0, phoneFrames = 0;
     int replacedVowelFrames = 0;  // of a one-word answer, among the unexplained
+    int farVowelFrames = 0;       // of a one-word choice, a vowel no learner says for the word's
     double goodnessSum = 0.0;
     int pauseFrames = 0, pauseHeard = 0;  // silence since the last expected phone
     int lastPosition = -1;                // that phone's word, while only silence followed it
@@ -1632,11 +1716,17 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         score.phones[phone.position].append(placed);
         placedSegments[phone.position].append(segment);
         speechFrames += frames;
-        if (placed.replaced && choice &&
-            !(oneWord && hesitationVowel(placed.name, hesitation, expected[score.alternative].front())))
-            unexplainedFrames += int(std::lround(kChoiceReplacedShare * frames));
-        else if (placed.replaced || phoneScore(placed.name, goodness) == 0.0)
+        if (placed.replaced && choice) {
+            const QList<QList<QByteArray>>& word = expected[score.alternative].front();
+            if (oneWord && hesitationVowel(placed.name, hesitation, word))
+                unexplainedFrames += frames;
+            else if (oneWord && farVowel(placed.name, word))
+                farVowelFrames += frames;  // counted below
+            else
+                unexplainedFrames += int(std::lround(kChoiceReplacedShare * frames));
+        } else if (placed.replaced || phoneScore(placed.name, goodness) == 0.0) {
             unexplainedFrames += frames;
+        }
         if (placed.replaced && !choice && words == 1 && &classOf(placed.name) == &kVowels)
             replacedVowelFrames += frames;
         goodnessSum += goodness * frames;
@@ -1654,6 +1744,13 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             shortest = shortest == 0 ? p.size() : std::min(shortest, p.size());
         expectedPhones += int(shortest);
     }
+    // A one-word choice whose vowel was heard as one that no learner says for it is that word only
+    // if each of its consonants was heard where it is made (see kPlaces).
+    if (farVowelFrames > 0)
+        unexplainedFrames += consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(), heard,
+                                                      int(loop.size()), true)
+                                 ? int(std::lround(kChoiceReplacedShare * farVowelFrames))
+                                 : farVowelFrames;
     score.speechFrames = speechFrames;
     score.garbageShare = speechFrames > 0 ? double(unexplainedFrames) / speechFrames : 1.0;
     score.utteranceGoodness =
@@ -1680,6 +1777,30 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     }
     const double againstLoop = against / std::max(heardFrames, 1);
     if (choice && againstLoop < kLeastChoiceAgainstLoop) score.refused = true;
+    if (choice && oneWord && !score.refused && !placedSegments.front().isEmpty()) {
+        // None of the word's consonants was heard: each replaced by another or squeezed, one of them
+        // replaced, none heard where it is made, and none of them heard by the free loop over the
+        // word. What is left is a vowel alone (see kPlaces).
+        bool consonantPlaced = false, consonantReplaced = false;
+        for (const Phone& phone : score.phones.front())
+            if (&classOf(phone.name) != &kVowels) {
+                consonantReplaced = consonantReplaced || phone.replaced;
+                consonantPlaced = consonantPlaced || (!phone.replaced && phone.frames > kFewestPhoneFrames);
+            }
+        const int first = placedSegments.front().front().first, last = placedSegments.front().back().last;
+        for (const Segment& segment : heard) {
+            const QByteArray phone = loopPhone(segment.word);
+            const int middle = (segment.first + segment.last) / 2;
+            if (phone.isEmpty() || &classOf(phone) == &kVowels || inMargin(middle) ||
+                segment.first > last + kPlaceSlackFrames || segment.last < first - kPlaceSlackFrames)
+                continue;
+            for (const Pronunciation& pronunciation : expected[score.alternative].front())
+                consonantPlaced = consonantPlaced || pronunciation.contains(phone);
+        }
+        if (consonantReplaced && !consonantPlaced &&
+            !consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(), heard, int(loop.size())))
+            score.refused = true;
+    }
     if (!score.refused && oneWord) {
         // The same against hesitation sounds alone, with the skips given back: a word left out is no
         // sign that nothing was read.
@@ -1700,6 +1821,11 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             (score.consonantsAgainstNone < kLeastConsonantsNearHesitation &&
              score.againstHesitation < kNearHesitation))
             score.refused = true;
+    }
+    if (!score.refused && !choice && words == 1 &&
+        endingStopUnheard(score.phones.front(), placedSegments.front(), recording)) {
+        score.refused = true;
+        log(QStringLiteral("speech: no stop heard at the end of the word"));
     }
     if (!score.refused && oneWord) {
         readFreely(score, path, pathScore, placedSegments, expected[score.alternative],

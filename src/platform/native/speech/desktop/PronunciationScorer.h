@@ -181,8 +181,15 @@ private:
     double classMargin(const QByteArray& phone, const Segment& segment, const QList<QList<int>>& best) const;
     // Whether the free loop (heard, over the recording's frames) heard a phone made where one of the
     // word's placed consonants is made, there (placed: their segments of the alignment); see kPlaces.
+    // every: each of the word's consonants so heard, none replaced, a voiceless stop's breath heard
+    // as a fricative counting for it; false for a word without consonants.
     static bool consonantHeardAtItsPlace(const QList<Phone>& phones, const QList<Segment>& placed,
-                                         const QList<Segment>& heard, int frames);
+                                         const QList<Segment>& heard, int frames, bool every = false);
+    // Whether a word that ends in a vowel and a stop was read in a quiet room with no sound where its
+    // stop was placed (placed: its phones' segments of the alignment; recording: as the microphone
+    // heard it, its noise and all); see kQuietRoomDb.
+    static bool endingStopUnheard(const QList<Phone>& phones, const QList<Segment>& placed,
+                                  const PcmAudio& recording);
     // The measure of Score::consonantsAgainstNone, by two searches over the recording.
     double consonantsAgainstNone(const Score& score, const PcmAudio& audio);
     // pausesBetweenWords: silence only between words, none inside one.
