@@ -378,6 +378,11 @@ TEST_F(PronunciationEngineTest, NonAnswersScoreNothing) {
              true)},
         {"a sentence around the word", QStringLiteral("dog"),
          spoken(QStringLiteral("My friend has a big black dog at home."))},
+        // It aligns as "It is a" with its vowels replaced, "cat" skipped; not one word of it is heard.
+        {"\"I don't know.\"", QStringLiteral("It is a cat."),
+         inRoom(spokenBy(QStringLiteral("en-gb"), QStringLiteral("I don't know.")))},
+        {"\"I don't know.\"", QStringLiteral("It is a cat."),
+         inRoom(spokenBy(QStringLiteral("en-gb-x-rp"), QStringLiteral("I don't know."), 130))},
         // Its vowel aligns with the word's, its consonants squeezed in around it.
         {"a lone hesitation, in noise", QStringLiteral("dog"),
          inRoom(spokenBy(QStringLiteral("en-gb-scotland"), QStringLiteral("uh")), true)},

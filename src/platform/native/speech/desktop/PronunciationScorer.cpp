@@ -417,6 +417,42 @@ constexpr double kNearHesitation = -4.0;
 constexpr int kCommonWords = 1000;
 constexpr double kLeastAgainstFreeReading = -16.0;
 constexpr double kLeastAgainstFreeReadingPlaced = -19.0;
+// A sentence (not a choice) is also read in its words' places: each expected word in turn as itself
+// (any of its pronunciations, each vowel also as one a learner says for it, kConfusablePhones: an
+// accent's "eet" for "it" is the word), as any one of the kCommonWords common words of at most
+// kMostPhonesInPlace phones at these odds, or skipped at kSkipProbability, silence between. When not
+// one of its words of two or more phones was heard as itself, it was a reading of something else:
+// every word 0. A teacher tells "I don't know." for "It is a cat" so; the alignment does not (its
+// vowels replaced, "I don't know" fits "It is a" and "cat" is skipped: on the full bench 10 of its 54
+// readings scored 42 to 73), nor the measures of the whole reading (garbage, goodness, the free
+// recogniser's whole path: see above). One vowel alone ("a", "I") is no word heard: any vowel fits it.
+// Measured on the bench's readings of sentences (every voice and condition, 54 each; "none" below:
+// readings that heard none of their words): at odds 1 (no cost) common words took every place of
+// 2 to 6 correct readings of "I like green", "My favourite colour is blue" and "Good morning
+// teacher"; at 1e-3 none of the correct ones, all 10 "I don't know." that scored, but 11 "Good
+// morning, doctor." and 11 "I like [[gl'i:n]].", whose longer common words ("global", "likely") took
+// a misread word's place and its neighbour's. With common words of at most 4 phones: at 1e-3 all 10
+// "I don't know." and 2 / 1 / 1 substitutions ("I like pigs.", "Good morning, doctor.", "I have two
+// pens.") and 8 "I [[r'aIk]] green." ("I write three": its "green" heard as "three" in reverb); at
+// 3e-4 all 10, 1 / 0 / 1 and 3; at 1e-4 8 of the 10, 0 / 0 / 0 and 1; at 1e-5 3 of the 10. Those
+// misses are sentences of two such words, one of them the one misread, or one a child's in a quiet
+// room: a sentence of fewer than kLeastWordsInPlace such words is not asked. So set, on the full
+// bench (3,576 readings) it refused the 10 "I don't know." and one substitution (a child's "I have
+// two pens." in a quiet room, read "I do and does", which scored 41 with "have" at 0), and changed
+// no other reading's score; the bench took 0.160 of its length (0.140), bench_speech's sentences
+// 0.166 and 0.196 (0.127 and 0.154).
+constexpr double kCommonWordInPlaceProbability = 3e-4;
+constexpr int kMostPhonesInPlace = 4;
+constexpr int kLeastWordsInPlace = 3;
+// The reading in place searches at the free recogniser's beams, and once more at these when it heard
+// none of the words: the narrow ones prune the expected words of some clean readings (a clean "My
+// favourite colour is blue" by en-gb at 130 words a minute was read "might any what's kill edit"),
+// which these hear; at these beams throughout, that sentence took 0.58 of its length.
+constexpr double kInPlaceBeam = 1e-60;
+constexpr double kInPlaceWordBeam = 1e-50;
+// A pronunciation's learner variants (every vowel's rivals with the others') while there are at most
+// this many; beyond ("hospital"), each vowel's alone.
+constexpr int kMostVariants = 64;
 // Where a consonant is made: the lips, the tongue's tip behind the teeth, between the teeth, the
 // palate, the velum, the throat. A one-word answer whose vowel was heard as another one (a British
 // "bird", a Caribbean "mum": the model's ER and AH are American) is the word said with an accent's
@@ -1434,11 +1470,7 @@ double PronunciationScorer::classMargin(const QByteArray& phone, const Segment& 
     return frames > 0 ? sum / frames : std::numeric_limits<double>::quiet_NaN();
 }
 
-void PronunciationScorer::readFreely(Score& score, const QList<Segment>& path, int pathScore,
-                                     const QList<QList<Segment>>& placed,
-                                     const QList<QList<Pronunciation>>& expected, const QStringList& said,
-                                     const PcmAudio& audio) {
-    if (_loopFrames <= 0) return;
+const QSet<QByteArray>& PronunciationScorer::commonWords() {
     if (!_commonWords) {
         // Once: the words added to the dictionary later, an answer's unknown ones, are not common.
         _commonWords.emplace();
@@ -1448,8 +1480,129 @@ void PronunciationScorer::readFreely(Score& score, const QList<Segment>& path, i
                 if (!dictionaryPronunciations(word).isEmpty()) _commonWords->insert(word);
             }
     }
-    if (_commonWords->isEmpty()) return;
-    QSet<QByteArray> words = *_commonWords;
+    return *_commonWords;
+}
+
+QList<QByteArray> PronunciationScorer::spokenWords(const QList<Pronunciation>& word) {
+    QList<QByteArray> spellings;
+    for (const Pronunciation& phones : word) {
+        qsizetype variants = 1;
+        for (const QByteArray& phone : phones)
+            if (&classOf(phone) == &kVowels) variants *= 1 + rivalsOf(phone).size();
+        QList<Pronunciation> all{phones};
+        for (qsizetype k = 0; k < phones.size(); ++k) {
+            if (&classOf(phones[k]) != &kVowels) continue;
+            const QList<Pronunciation> from = variants <= kMostVariants ? all : QList<Pronunciation>{phones};
+            for (const Pronunciation& p : from)
+                for (const QByteArray& other : rivalsOf(phones[k])) {
+                    Pronunciation changed = p;
+                    changed[k] = other;
+                    all.append(changed);
+                }
+        }
+        for (const Pronunciation& p : all)
+            if (const QByteArray spelling = p.join(' '); !spellings.contains(spelling))
+                spellings.append(spelling);
+    }
+    QList<QByteArray> names, missing;
+    for (const QByteArray& spelling : spellings) {
+        if (!_spokenWords.contains(spelling)) {
+            _spokenWords.insert(spelling, "_w_" + QByteArray::number(_spokenSpellings.size()));
+            _spokenSpellings.append(spelling);
+            missing.append(spelling);
+        }
+        names.append(_spokenWords.value(spelling));
+    }
+    // The searches learn of the new words with the last one.
+    for (qsizetype i = 0; i < missing.size(); ++i)
+        if (ps_add_word(_decoder, _spokenWords.value(missing[i]).constData(), missing[i].constData(),
+                        i + 1 == missing.size()) < 0) {
+            for (qsizetype j = i; j < missing.size(); ++j) _spokenWords.remove(missing[j]);
+            return {};
+        }
+    return names;
+}
+
+void PronunciationScorer::readInPlace(Score& score, const QList<QList<Pronunciation>>& expected,
+                                      const QStringList& said, const PcmAudio& audio) {
+    const int n = int(expected.size());
+    QList<QList<QByteArray>> own(n);  // each expected word's dictionary words
+    QSet<QByteArray> counted;         // those of the words of two or more phones
+    int words = 0;                    // of them
+    for (int i = 0; i < n; ++i) {
+        if (expected[i].isEmpty()) continue;
+        own[i] = spokenWords(expected[i]);
+        if (own[i].isEmpty()) return;
+        if (expected[i].front().size() < 2) continue;
+        ++words;
+        for (const QByteArray& word : own[i]) counted.insert(word);
+    }
+    if (words < kLeastWordsInPlace || commonWords().isEmpty()) return;
+    if (_commonSpellings.isEmpty())
+        for (const QByteArray& word : commonWords()) {
+            bool isShort = true;
+            for (const Pronunciation& p : dictionaryPronunciations(word)) {
+                _commonSpellings[word].insert(p.join(' '));
+                isShort = isShort && p.size() <= kMostPhonesInPlace;
+            }
+            if (isShort) _shortCommonWords.insert(word);
+        }
+    cmd_ln_t* config = ps_get_config(_decoder);
+    const int32 common = odds(kCommonWordInPlaceProbability), skip = odds(kSkipProbability);
+    const auto grammar = [&] {
+        fsg_model_t* fsg =
+            fsg_model_init(kAlignment, ps_get_logmath(_decoder), cmd_ln_float32_r(config, "-lw"), n + 1);
+        fsg->start_state = 0;
+        fsg->final_state = n;
+        for (int i = 0; i < n; ++i) {
+            QSet<QByteArray> spellings;
+            for (const QByteArray& word : own[i]) {
+                fsg_model_trans_add(fsg, i, i + 1, 0, fsg_model_word_add(fsg, word.constData()));
+                spellings.insert(_spokenSpellings[word.mid(3).toInt()]);
+            }
+            // A common word that sounds as the expected one is that word.
+            for (const QByteArray& word : commonWords())
+                if (_shortCommonWords.contains(word) && !_commonSpellings.value(word).intersects(spellings))
+                    fsg_model_trans_add(fsg, i, i + 1, common, fsg_model_word_add(fsg, word.constData()));
+        }
+        // Skips, as many words in a row as there are, each at its price; never every word.
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j <= n; ++j)
+                if (j - i < n) fsg_model_null_trans_add(fsg, i, j, skip * (j - i));
+        for (int state = 0; state <= n; ++state) {
+            fsg_model_add_silence(fsg, "<sil>", state, cmd_ln_float32_r(config, "-silprob"));
+            fsg_model_add_silence(fsg, "[NOISE]", state, cmd_ln_float32_r(config, "-fillprob"));
+        }
+        return fsg;
+    };
+    const auto read = [&](double beam, double wordBeam) {
+        setBeams(beam, wordBeam);
+        const QList<Segment> path = search(grammar(), audio);
+        setBeams(kBeam, kWordBeam);
+        QStringList heard;
+        int shared = 0;
+        for (const Segment& segment : path) {
+            if (segment.word.isEmpty() || segment.word.startsWith('<') || segment.word.startsWith('['))
+                continue;
+            QString word = QString::fromUtf8(segment.word);
+            for (int i = 0; i < n; ++i)
+                if (own[i].contains(segment.word)) word = normalised(said[i]);
+            heard.append(word);
+            if (counted.contains(segment.word)) ++shared;
+        }
+        score.freeReading = heard.join(u' ');
+        score.freeWordsShared = path.isEmpty() ? -1 : shared;
+    };
+    read(kFreeBeam, kFreeWordBeam);
+    if (score.freeWordsShared <= 0) read(kInPlaceBeam, kInPlaceWordBeam);
+}
+
+void PronunciationScorer::readFreely(Score& score, const QList<Segment>& path, int pathScore,
+                                     const QList<QList<Segment>>& placed,
+                                     const QList<QList<Pronunciation>>& expected, const QStringList& said,
+                                     const PcmAudio& audio) {
+    if (_loopFrames <= 0 || commonWords().isEmpty()) return;
+    QSet<QByteArray> words = commonWords();
     fsg_model_t* fsg = fsg_model_init(kAlignment, ps_get_logmath(_decoder),
                                       cmd_ln_float32_r(ps_get_config(_decoder), "-lw"), 2);
     fsg->start_state = 0;
@@ -1773,6 +1926,14 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         }
     }
 
+    if (!score.refused && !choice && words > 1) {
+        readInPlace(score, expected[score.alternative], alternatives[score.alternative], audio);
+        if (score.freeWordsShared == 0) {
+            score.refused = true;
+            log(QStringLiteral("speech: no expected word heard in its place (heard as \"%1\")")
+                    .arg(score.freeReading));
+        }
+    }
     if (!score.refused) {
         measureRivalry(score, placedSegments, audio);
         measureCompetition(score, placedSegments, senones, audio);

@@ -45,7 +45,9 @@ struct SpeechModel final {
 // it scores 0. A recording that is mostly garbage, aligns too poorly as a whole, or (for a one-word
 // answer) is explained nearly as well by hesitation sounds alone or fits its consonants no better
 // than leaving them out, or is heard by a free recogniser of common English words as another word
-// that fits far better, was a reading of something else: every word scores 0. Each alternative
+// that fits far better, or (for a sentence) has not one of its words heard where it stands when any
+// short common word may take each one's place, was a reading of something else: every word scores
+// 0. Each alternative
 // of a multiple choice is aligned as one sentence, with its garbage and replaced phones; the one read is
 // the one whose alignment explains the speech best, the speech it leaves to garbage or silence and the
 // phones it squeezes counted against it, and it is refused as that sentence would be, or when its path
@@ -93,7 +95,9 @@ public:
         double warp = 1.0;
         // For a one-word answer, what a free recogniser of common English words and the expected ones
         // heard, and how many of the expected words (of the alternative read) sound as one of them;
-        // -1 where not measured.
+        // for a sentence, what a reading of each expected word in its place, as itself or as a common
+        // word, heard, and how many of its words of two or more phones it heard as themselves; -1
+        // where not measured.
         QString freeReading;
         int freeWordsShared = -1;
         // The best path's whole score less the free recogniser's, per frame of the recording: about 0
@@ -201,6 +205,15 @@ private:
     static int learnersVowels(const QList<Segment>& path,
                               const QList<QList<QList<Pronunciation>>>& alternatives);
 
+    // The language model's kCommonWords likeliest words that the dictionary has, read once.
+    const QSet<QByteArray>& commonWords();
+    // The dictionary words of an expected word's pronunciations, each vowel also as one a learner says
+    // for it (kConfusablePhones), added as needed; none when they cannot be.
+    QList<QByteArray> spokenWords(const QList<Pronunciation>& word);
+    // A sentence read word by word in its places (kCommonWordInPlaceProbability; said: the expected
+    // words as written): Score::freeReading and freeWordsShared.
+    void readInPlace(Score& score, const QList<QList<Pronunciation>>& expected, const QStringList& said,
+                     const PcmAudio& audio);
     // The free recogniser's reading of the recording against the alignment's path (pathScore: its
     // whole score; placed: its expected phones' segments; said: the expected words as written):
     // Score::freeReading, freeWordsShared, againstFreeReading.
@@ -216,7 +229,11 @@ private:
     ps_decoder_s* _decoder = nullptr;        // the alignments, and the loop when it has no decoder of its own
     std::vector<LoopDecoder> _loopDecoders;  // one per warp factor
     QString _languageModel;                  // the free recogniser's words come from it
-    std::optional<QSet<QByteArray>> _commonWords;  // those of them in the dictionary, once read
+    std::optional<QSet<QByteArray>> _commonWords;          // those of them in the dictionary, once read
+    QHash<QByteArray, QSet<QByteArray>> _commonSpellings;  // each one's pronunciations, phones by blanks
+    QSet<QByteArray> _shortCommonWords;          // those of them that may take a sentence's word's place
+    QHash<QByteArray, QByteArray> _spokenWords;  // the dictionary word "_w_<n>" added for a pronunciation
+    QList<QByteArray> _spokenSpellings;          // the pronunciation of each, by n
     SenonePhones _senonePhones;
     QString _senones;  // the loop's senone scores of the recording being scored; empty: none kept
     int _loopFrames = 0;
