@@ -18,6 +18,7 @@
 #include <sphinxbase/ngram_model.h>
 
 #include "platform/log/Log.h"
+#include "platform/native/speech/desktop/FrameLevels.h"
 #include "platform/native/speech/desktop/Pronunciations.h"
 #include "platform/native/speech/desktop/SpeechActivity.h"
 #include "platform/native/speech/desktop/VoicePitch.h"
@@ -517,21 +518,6 @@ constexpr int kPlaceSlackFrames = 2;
 constexpr double kQuietRoomDb = 35.0;
 constexpr double kStopSoundOverFloorDb = 10.0;
 constexpr int kLeastStopSoundFrames = 4;
-
-// Each recogniser frame's level in dBFS (its 10 ms of samples, their mean taken out).
-QList<double> frameLevels(const PcmAudio& audio) {
-    const int frame = audio.sampleRate * kFrameMs / 1000;
-    const auto* samples = reinterpret_cast<const qint16*>(audio.samples.constData());
-    QList<double> levels;
-    for (qsizetype at = 0; frame > 0 && at + frame <= audio.samples.size() / 2; at += frame) {
-        double mean = 0.0, sum = 0.0;
-        for (int i = 0; i < frame; ++i) mean += samples[at + i];
-        mean /= frame;
-        for (int i = 0; i < frame; ++i) sum += (samples[at + i] - mean) * (samples[at + i] - mean);
-        levels.append(10.0 * std::log10(std::max(sum / frame, 1e-3) / (32768.0 * 32768.0)));
-    }
-    return levels;
-}
 
 // A voiceless stop, released with a breath of noise that the free loop hears as a fricative.
 bool aspirated(const QByteArray& phone) {
@@ -1436,17 +1422,42 @@ bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, c
     return every && consonants > 0 && found == consonants;
 }
 
+bool PronunciationScorer::vowelAlone(const QList<Phone>& phones, const QList<Segment>& placed,
+                                     const QList<Segment>& heard, const QList<Pronunciation>& word, int frames) {
+    if (placed.isEmpty()) return false;
+    bool consonantPlaced = false, consonantReplaced = false;
+    for (const Phone& phone : phones)
+        if (&classOf(phone.name) != &kVowels) {
+            consonantReplaced = consonantReplaced || phone.replaced;
+            consonantPlaced = consonantPlaced || (!phone.replaced && phone.frames > kFewestPhoneFrames);
+        }
+    const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
+    const int first = placed.front().first, last = placed.back().last;
+    for (const Segment& segment : heard) {
+        const QByteArray phone = loopPhone(segment.word);
+        const int middle = (segment.first + segment.last) / 2;
+        if (phone.isEmpty() || &classOf(phone) == &kVowels || middle < margin || middle >= frames - margin ||
+            segment.first > last + kPlaceSlackFrames || segment.last < first - kPlaceSlackFrames)
+            continue;
+        for (const Pronunciation& pronunciation : word)
+            consonantPlaced = consonantPlaced || pronunciation.contains(phone);
+    }
+    return consonantReplaced && !consonantPlaced && !consonantHeardAtItsPlace(phones, placed, heard, frames);
+}
+
 bool PronunciationScorer::endingStopUnheard(const QList<Phone>& phones, const QList<Segment>& placed,
                                             const PcmAudio& recording) {
     if (phones.size() < 2 || placed.size() != phones.size() || &classOf(phones.back().name) != &kStops ||
         &classOf(phones[phones.size() - 2].name) != &kVowels)
         return false;
-    const QList<double> levels = frameLevels(recording);
+    const int frame = recording.sampleRate * kFrameMs / 1000;
+    const auto* samples = reinterpret_cast<const qint16*>(recording.samples.constData());
+    QList<double> levels;
+    for (qsizetype at = 0; frame > 0 && at + frame <= recording.samples.size() / 2; at += frame)
+        levels.append(frame_levels::levelDb(samples + at, frame));
     if (levels.size() < 5) return false;
-    QList<double> ranked = levels;
-    std::sort(ranked.begin(), ranked.end());
-    const double floor = ranked[ranked.size() / 10];
-    if (ranked[ranked.size() - 5] - floor < kQuietRoomDb) return false;
+    const double floor = frame_levels::floorDb(levels);
+    if (frame_levels::loudDb(levels) - floor < kQuietRoomDb) return false;
     int sounding = 0;
     for (int f = std::max(placed.back().first, 0); f <= placed.back().last && f < levels.size(); ++f)
         if (levels[f] >= floor + kStopSoundOverFloorDb) ++sounding;
@@ -1561,8 +1572,8 @@ void PronunciationScorer::readInPlace(Score& score, const QList<QList<Pronunciat
                 spellings.insert(_spokenSpellings[word.mid(3).toInt()]);
             }
             // A common word that sounds as the expected one is that word.
-            for (const QByteArray& word : commonWords())
-                if (_shortCommonWords.contains(word) && !_commonSpellings.value(word).intersects(spellings))
+            for (const QByteArray& word : _shortCommonWords)
+                if (!_commonSpellings.value(word).intersects(spellings))
                     fsg_model_trans_add(fsg, i, i + 1, common, fsg_model_word_add(fsg, word.constData()));
         }
         // Skips, as many words in a row as there are, each at its price; never every word.
@@ -1863,30 +1874,10 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     }
     const double againstLoop = against / std::max(heardFrames, 1);
     if (choice && againstLoop < kLeastChoiceAgainstLoop) score.refused = true;
-    if (choice && oneWord && !score.refused && !placedSegments.front().isEmpty()) {
-        // None of the word's consonants was heard: each replaced by another or squeezed, one of them
-        // replaced, none heard where it is made, and none of them heard by the free loop over the
-        // word. What is left is a vowel alone (see kPlaces).
-        bool consonantPlaced = false, consonantReplaced = false;
-        for (const Phone& phone : score.phones.front())
-            if (&classOf(phone.name) != &kVowels) {
-                consonantReplaced = consonantReplaced || phone.replaced;
-                consonantPlaced = consonantPlaced || (!phone.replaced && phone.frames > kFewestPhoneFrames);
-            }
-        const int first = placedSegments.front().front().first, last = placedSegments.front().back().last;
-        for (const Segment& segment : heard) {
-            const QByteArray phone = loopPhone(segment.word);
-            const int middle = (segment.first + segment.last) / 2;
-            if (phone.isEmpty() || &classOf(phone) == &kVowels || inMargin(middle) ||
-                segment.first > last + kPlaceSlackFrames || segment.last < first - kPlaceSlackFrames)
-                continue;
-            for (const Pronunciation& pronunciation : expected[score.alternative].front())
-                consonantPlaced = consonantPlaced || pronunciation.contains(phone);
-        }
-        if (consonantReplaced && !consonantPlaced &&
-            !consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(), heard, int(loop.size())))
-            score.refused = true;
-    }
+    if (choice && oneWord && !score.refused &&
+        vowelAlone(score.phones.front(), placedSegments.front(), heard, expected[score.alternative].front(),
+                   int(loop.size())))
+        score.refused = true;
     if (!score.refused && oneWord) {
         // The same against hesitation sounds alone, with the skips given back: a word left out is no
         // sign that nothing was read.

@@ -185,6 +185,11 @@ private:
     // as a fricative counting for it; false for a word without consonants.
     static bool consonantHeardAtItsPlace(const QList<Phone>& phones, const QList<Segment>& placed,
                                          const QList<Segment>& heard, int frames, bool every = false);
+    // Whether a one-word choice's word was a vowel alone: its consonants each replaced by another or
+    // squeezed, one of them replaced, none heard where it is made, and none of them heard by the free
+    // loop over the word (word: its pronunciations); see kPlaces.
+    static bool vowelAlone(const QList<Phone>& phones, const QList<Segment>& placed, const QList<Segment>& heard,
+                           const QList<Pronunciation>& word, int frames);
     // Whether a word that ends in a vowel and a stop was read in a quiet room with no sound where its
     // stop was placed (placed: its phones' segments of the alignment; recording: as the microphone
     // heard it, its noise and all); see kQuietRoomDb.

@@ -1,7 +1,8 @@
 #include "platform/native/speech/desktop/SpeechActivity.h"
 
+#include "platform/native/speech/desktop/FrameLevels.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace platform {
 
@@ -20,25 +21,6 @@ constexpr double kBelowPeakDb = 30.0;  // under its loud frames (its fifth loude
 constexpr double kLowestDb = -60.0;    // a microphone's own hiss in a still room lies below
 // Shorter voiced runs are clicks and knocks, not speech.
 constexpr qsizetype kShortestRunFrames = 3;
-constexpr double kDigitalSilenceDb = -120.0;
-
-double frameLevel(const qint16* samples, int count) {
-    double mean = 0.0;
-    for (int i = 0; i < count; ++i) mean += samples[i];
-    mean /= count;
-    double sum = 0.0;
-    for (int i = 0; i < count; ++i) sum += (samples[i] - mean) * (samples[i] - mean);
-    const double rms = std::sqrt(sum / count) / 32768.0;
-    return rms > 0.0 ? std::max(20.0 * std::log10(rms), kDigitalSilenceDb) : kDigitalSilenceDb;
-}
-
-// The level of rank `index` from the quietest (from the loudest when `fromLoudest`).
-double ranked(QList<double> levels, qsizetype index, bool fromLoudest) {
-    index = std::clamp<qsizetype>(index, 0, levels.size() - 1);
-    if (fromLoudest) index = levels.size() - 1 - index;
-    std::nth_element(levels.begin(), levels.begin() + index, levels.end());
-    return levels[index];
-}
 }  // namespace
 
 SpeechActivity::SpeechActivity(int sampleRate) : _frameSamples(std::max(sampleRate * kFrameMs / 1000, 1)) {}
@@ -49,16 +31,15 @@ void SpeechActivity::add(const QByteArray& samples) {
     qsizetype used = 0;
     for (; used + frameBytes <= _pending.size(); used += frameBytes)
         _levels.append(
-            frameLevel(reinterpret_cast<const qint16*>(_pending.constData() + used), _frameSamples));
+            frame_levels::levelDb(reinterpret_cast<const qint16*>(_pending.constData() + used), _frameSamples));
     _pending.remove(0, used);
 }
 
 SpeechActivity::Speech SpeechActivity::speech() const {
     Speech found;
     if (_levels.isEmpty()) return found;
-    const double floor = ranked(_levels, _levels.size() / 10, false);
-    const double loud = ranked(_levels, 4, true);
-    const double threshold = std::max({floor + kAboveFloorDb, loud - kBelowPeakDb, kLowestDb});
+    const double threshold = std::max({frame_levels::floorDb(_levels) + kAboveFloorDb,
+                                       frame_levels::loudDb(_levels) - kBelowPeakDb, kLowestDb});
     bool any = false;
     for (qsizetype i = 0; i < _levels.size();) {
         if (_levels[i] < threshold) {
