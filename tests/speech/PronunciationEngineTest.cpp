@@ -296,18 +296,25 @@ TEST_F(PronunciationEngineTest, MultipleChoiceNamesTheAlternativeReadAndScoresIt
     // Sentences that share every word but the last, read in a noisy room, where the vowel of the
     // word read is heard as one a learner says in its place ("pen" with IH, where "cat" fits its own
     // AE; "red" with EY, where "green" fits its own IY): that vowel no longer decides against it.
+    // Quicker, that vowel is all that keeps the path from the free loop's: its price is given back
+    // there too, as its words are heard where they stand.
     struct Sentence {
         const char* voice;
         QString expected;
         QString read;
+        int wordsPerMinute = 130;
     };
     const Sentence sentences[] = {
         {"en-us+f3", QStringLiteral("It is a cat.|A pen|It is a pen."), QStringLiteral("It is a pen.")},
         {"en-us", QStringLiteral("I like green.|I like blue.|I like red."), QStringLiteral("I like red.")},
+        {"en-gb-scotland", QStringLiteral("I like green.|I like blue.|I like red."),
+         QStringLiteral("I like red."), 175},
+        {"en-029", QStringLiteral("I like green.|I like blue.|I like red."), QStringLiteral("I like red."),
+         175},
     };
     for (const Sentence& s : sentences) {
         const SpeechResult result =
-            scored(s.expected, inRoom(spokenBy(QLatin1String(s.voice), s.read, 130), true));
+            scored(s.expected, inRoom(spokenBy(QLatin1String(s.voice), s.read, s.wordsPerMinute), true));
         ASSERT_EQ(result.status, SpeechResult::Status::Done) << s.voice << ": " << lastText.toStdString();
         EXPECT_EQ(result.alternative, 2) << s.voice << ": " << lastText.toStdString();
         EXPECT_GE(result.score, 60) << s.voice << ": " << lastText.toStdString();

@@ -282,11 +282,19 @@ constexpr double kChoiceReplacedShare = 0.75;
 // in one word, and an accent's vowel there decided against the word read: "I like red." in a noisy
 // room was named "I like green" (en-029), whose own IY took that vowel at no price. On the full
 // bench this named one more of the 216 right and told another of them, named "green" before, as none
-// (the against-the-loop limit); no other outcome changed. The price given back against the loop as well
-// named two more right (Scottish English and RP, noisy "I like red." at -21.6 and -22.2 before), but it
-// lifts a short reading of another sentence by up to 7 per heard frame: "It is a pen." for "I like
-// green|I like blue|I like red" by a child in a noisy room (the engine tests' noise) came to -19.3
-// (-24.5) and was named "red". Giving back an expected vowel's shortfall against its learner's
+// (the against-the-loop limit); no other outcome changed. The price is given back against the loop
+// (kLeastChoiceAgainstLoop) as well, but an alternative that meets the limit only so must also have one
+// of its words of two or more phones heard where it stands (readInPlace, however few such words it
+// has): the price back lifts a short reading of another sentence by up to 7 per heard frame, and "It is
+// a pen." for "I like green|I like blue|I like red" by a child in a noisy room (the engine tests'
+// noise) came to -19.3 (-24.5), named "red" by the price back alone; read in place it was "I give
+// am", none of its words. On the bench's choices of sentences (every voice and condition, 270
+// readings) the price back named 2 more noisy "I like red." right, Scottish English's (-21.6 before,
+// -14.1 with it) and Caribbean English's (-24.8, -17.7), each read in place as "I like red", and
+// changed no other outcome; RP's (-22.2) heard R as W and has no learner's vowel. In place alone,
+// without the price back, it refused a right noisy RP "I like red." on the bench and a right one in
+// the engine tests ("like" heard as "white", "red" as "may"): it is asked only where the price back
+// decides. Giving back an expected vowel's shortfall against its learner's
 // neighbours too (its class margin) named 9 fewer of these two sentences' 108 readings right: "cat"
 // then fits a "pen" as well as "pen" does, their vowels no longer telling them apart.
 constexpr double kChoiceUnexplainedCost = 20.0;
@@ -1535,7 +1543,7 @@ QList<QByteArray> PronunciationScorer::spokenWords(const QList<Pronunciation>& w
 }
 
 void PronunciationScorer::readInPlace(Score& score, const QList<QList<Pronunciation>>& expected,
-                                      const QStringList& said, const PcmAudio& audio) {
+                                      const QStringList& said, const PcmAudio& audio, bool evenShort) {
     const int n = int(expected.size());
     QList<QList<QByteArray>> own(n);  // each expected word's dictionary words
     QSet<QByteArray> counted;         // those of the words of two or more phones
@@ -1548,7 +1556,7 @@ void PronunciationScorer::readInPlace(Score& score, const QList<QList<Pronunciat
         ++words;
         for (const QByteArray& word : own[i]) counted.insert(word);
     }
-    if (words < kLeastWordsInPlace || commonWords().isEmpty()) return;
+    if (words == 0 || (words < kLeastWordsInPlace && !evenShort) || commonWords().isEmpty()) return;
     if (_commonSpellings.isEmpty())
         for (const QByteArray& word : commonWords()) {
             bool isShort = true;
@@ -1873,7 +1881,17 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             if (phoneHeard[f]) against += along[f] - loop[f];
     }
     const double againstLoop = against / std::max(heardFrames, 1);
-    if (choice && againstLoop < kLeastChoiceAgainstLoop) score.refused = true;
+    // Among sentences a learner's vowel is no sign against the alternative: its price back, if then
+    // its words are heard where they stand (see kChoiceUnexplainedCost).
+    const double learnersBack = choice && !oneWord ? -double(odds(kReplacedPhoneProbability) >> kScoreShift) *
+                                                         learnersVowels(path, expected)
+                                                   : 0.0;
+    if (choice && againstLoop + learnersBack / std::max(heardFrames, 1) < kLeastChoiceAgainstLoop)
+        score.refused = true;
+    if (choice && !score.refused && againstLoop < kLeastChoiceAgainstLoop) {
+        readInPlace(score, expected[score.alternative], alternatives[score.alternative], audio, true);
+        if (score.freeWordsShared == 0) score.refused = true;
+    }
     if (choice && oneWord && !score.refused &&
         vowelAlone(score.phones.front(), placedSegments.front(), heard, expected[score.alternative].front(),
                    int(loop.size())))

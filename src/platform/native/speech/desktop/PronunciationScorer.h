@@ -216,9 +216,10 @@ private:
     // for it (kConfusablePhones), added as needed; none when they cannot be.
     QList<QByteArray> spokenWords(const QList<Pronunciation>& word);
     // A sentence read word by word in its places (kCommonWordInPlaceProbability; said: the expected
-    // words as written): Score::freeReading and freeWordsShared.
+    // words as written): Score::freeReading and freeWordsShared. evenShort: also a sentence of fewer
+    // than kLeastWordsInPlace words of two or more phones.
     void readInPlace(Score& score, const QList<QList<Pronunciation>>& expected, const QStringList& said,
-                     const PcmAudio& audio);
+                     const PcmAudio& audio, bool evenShort = false);
     // The free recogniser's reading of the recording against the alignment's path (pathScore: its
     // whole score; placed: its expected phones' segments; said: the expected words as written):
     // Score::freeReading, freeWordsShared, againstFreeReading.
