@@ -234,14 +234,14 @@ constexpr double kWeakestPhoneWeight = 0.05;
 // word scores recomputed from the dumped phones) in a grid over the weight of fricatives, nasals and
 // liquids (1 to 3, vowels and stops 1; stops at 0.75 did no better), the power (1 to 4) and the floor
 // (its start 0 to 40 over `wrong`, its width 30 to 80), keeping every voice's 5th percentile of correct
-// readings and the substitution AUC at least 0.002 above what they were: weight 2, power 3 and the floor
-// at 20 and 50 took the phoneme-error AUC from 0.791 to 0.803 (against the same word read right 0.705 to
-// 0.737) and the substitution AUC from 0.951 to 0.955; on every reading 0.793 to 0.806 (0.718 to 0.746)
-// and 0.951 to 0.954, every voice's 5th percentile the same or higher (RP English 47 to 75, New York
-// English 64 to 75, the others by 1 to 8 points), and no refusal, choice or "none" changed. Weight 2.5
-// told the errors a little better (0.809 on every reading) but took the substitution AUC to 0.952,
-// nearer its goal; powers 2 and 4 did nearly as well as 3 (0.806, RP English's 5th percentile 67 and
-// 79). The gain is in the consonants' errors ("rike", "bru:", "preI", "n'O@nIN": AUC 0.85-0.88 to
+// readings no lower and the substitution AUC at least 0.002 higher than they were: weight 2, power 3 and
+// the floor at 20 and 50 took the phoneme-error AUC from 0.791 to 0.803 (against the same word read
+// right 0.705 to 0.737) and the substitution AUC from 0.951 to 0.955; on every reading 0.793 to 0.806
+// (0.718 to 0.746) and 0.951 to 0.953, every voice's 5th percentile the same or higher (RP English 47 to
+// 75, New York English 64 to 75, the others by 1 to 8 points), and no refusal, choice or "none" changed.
+// Weight 2.5 told the errors a little better (0.809 on every reading) but took the substitution AUC to
+// 0.952, nearer its goal; powers 2 and 4 did nearly as well as 3 (0.806, RP English's 5th percentile 67
+// and 79). The gain is in the consonants' errors ("rike", "bru:", "preI", "n'O@nIN": AUC 0.85-0.88 to
 // 0.88-0.92) and "d0k" (0.82 to 0.85); "sits" read as "sets" and "chair" as "share" stay at chance
 // (0.50; 0.61 to 0.58), which the model does not hear. With each of the 11 kinds of error, or each
 // class's errors (the four liquids', the two fricatives', the four vowels', the nasal's), left out of
