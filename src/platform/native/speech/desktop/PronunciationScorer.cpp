@@ -250,6 +250,17 @@ constexpr double kWeakestPhoneWeight = 0.05;
 constexpr double kWordPower = 3.0;
 constexpr double kGoodnessFloorFrom = 20.0;
 constexpr double kGoodnessFloorWidth = 50.0;
+// The power mean ranks a word's errors better but lifts every word, wrong ones too: on every reading
+// of the bench a one-phoneme error's word was shown green (8 or more, SpeechText::wordColor) 71 % of
+// the time (47 % before) and a substituted word 27 % (11 %). A word's 0..1 is therefore raised to this
+// power, which changes no ranking (nor any AUC): at 1.5 a right word is shown green 89 % of the time
+// (87 % before), a one-phoneme error 44 % and a substituted word 12 %, red as often as before (58 %).
+// Measured at 1.2 to 2.5 (re-scored from the dumped phones): 1.7 keeps the right words' 87 % and
+// marks more errors (41 % and 10 % green) but takes New York English's 5th percentile of correct
+// readings to 68, and 2 marks the most errors with a right word green 83 % of the time (the 5th
+// percentiles 56 to 74); 1.2 and 1.3 kept every 5th percentile higher but showed errors green 62 % and
+// 58 % of the time.
+constexpr double kWordCalibration = 1.5;
 // A recording whose speech goes more than this share to garbage, noise, silence or phones that score
 // 0, or whose placed phones average a goodness below the least, read something else: every word 0.
 // Fitted in the same grid (shares 0.4-0.7, goodness -60 to -25): at 0.6 every non-answer of
@@ -898,7 +909,8 @@ double PronunciationScorer::wordGoodness(const QList<Phone>& phones) {
         measured = true;
     }
     const double mean = std::pow(sum / weights, 1.0 / kWordPower);
-    return measured ? kWeakestPhoneWeight * weakest + (1.0 - kWeakestPhoneWeight) * mean : mean;
+    return std::pow(measured ? kWeakestPhoneWeight * weakest + (1.0 - kWeakestPhoneWeight) * mean : mean,
+                    kWordCalibration);
 }
 
 QList<PronunciationScorer::Pronunciation> PronunciationScorer::dictionaryPronunciations(
