@@ -479,8 +479,8 @@ constexpr int kMostVariants = 64;
 // counts as the consonant's frames: in an echoing room the alignment put the B of RP's "bird" in
 // the quiet the recording was cut with and a pause after it, over the W the loop heard just before
 // the vowel, and refused it (garbage 0.76, 0.32 so heard). On the full bench this scored that one
-// reading (77) and no other otherwise; no lone hesitation has such a pause where a phone of the
-// consonant's place was heard.
+// reading (77) and no other otherwise; over the one-word answers read right, substituted,
+// mispronounced or hesitated, and noise for "dog", it found no other consonant at its place.
 constexpr const char* kPlaces[] = {"B P M W F V", "D T N L S Z", "TH DH", "SH ZH CH JH Y R", "G K NG", "HH"};
 constexpr int kPlaceSlackFrames = 2;
 // A choice among single words is told as none where nothing of the alternative named was heard. With
