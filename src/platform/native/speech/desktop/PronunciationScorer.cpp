@@ -522,7 +522,12 @@ constexpr int kMostVariants = 64;
 // answers refused went from 23 to 14 ("bird"), 4 to 1 ("mum") and 15 to 14 ("book"), the most in
 // one voice from 13 to 6 (Caribbean English), and no non-answer, choice, substitution or one-
 // phoneme error scored otherwise. With a nasal or a liquid counting for a stop too, two Caribbean
-// "er" for "bird" scored 73 and 77.
+// "er" for "bird" scored 73 and 77. A pause between a consonant and the word's next or last phone
+// counts as the consonant's frames: in an echoing room the alignment put the B of RP's "bird" in
+// the quiet the recording was cut with and a pause after it, over the W the loop heard just before
+// the vowel, and refused it (garbage 0.76, 0.32 so heard). On the full bench this scored that one
+// reading (77) and no other otherwise; over the one-word answers read right, substituted,
+// mispronounced or hesitated, and noise for "dog", it found no other consonant at its place.
 constexpr const char* kPlaces[] = {"B P M W F V", "D T N L S Z", "TH DH", "SH ZH CH JH Y R", "G K NG", "HH"};
 constexpr int kPlaceSlackFrames = 2;
 // A choice among single words is told as none where nothing of the alternative named was heard. With
@@ -1453,6 +1458,9 @@ bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, c
         ++consonants;
         if (phones[k].replaced) continue;
         const bool stop = &classOf(phones[k].name) == &kStops;
+        // What lies between it and the word's phones beside it (a pause) is its own too.
+        const int first = k > 0 ? placed[k - 1].last + 1 : placed[k].first;
+        const int last = k + 1 < placed.size() ? placed[k + 1].first - 1 : placed[k].last;
         for (const Segment& segment : heard) {
             const QByteArray phone = loopPhone(segment.word);
             if (phone.isEmpty()) continue;
@@ -1462,9 +1470,8 @@ bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, c
                 &classOf(phone) == &kNasals || (&classOf(phone) == &kLiquids && phone != "W");
             const bool breath = every && aspirated(phones[k].name) && &classOf(phone) == &kFricatives;
             if ((breath || (placeOf(phone) == place && !(stop && sonorant))) &&
-                segment.first <= placed[k].last + kPlaceSlackFrames &&
-                segment.last >= placed[k].first - kPlaceSlackFrames && middle >= margin &&
-                middle < frames - margin) {
+                segment.first <= last + kPlaceSlackFrames && segment.last >= first - kPlaceSlackFrames &&
+                middle >= margin && middle < frames - margin) {
                 ++found;
                 break;
             }

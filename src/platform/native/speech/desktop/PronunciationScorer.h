@@ -181,7 +181,8 @@ private:
     // The phone's class margin over the frames of its segment (best: bestSenonePerPhone of the recording).
     double classMargin(const QByteArray& phone, const Segment& segment, const QList<QList<int>>& best) const;
     // Whether the free loop (heard, over the recording's frames) heard a phone made where one of the
-    // word's placed consonants is made, there (placed: their segments of the alignment); see kPlaces.
+    // word's placed consonants is made, there (placed: their segments of the alignment, a pause
+    // between two of them the consonant's beside it); see kPlaces.
     // every: each of the word's consonants so heard, none replaced, a voiceless stop's breath heard
     // as a fricative counting for it; false for a word without consonants.
     static bool consonantHeardAtItsPlace(const QList<Phone>& phones, const QList<Segment>& placed,
