@@ -239,6 +239,9 @@ constexpr double kWeakestPhoneWeight = 0.05;
 // right 0.705 to 0.737) and the substitution AUC from 0.951 to 0.955; on every reading 0.793 to 0.806
 // (0.718 to 0.746) and 0.951 to 0.953, every voice's 5th percentile the same or higher (RP English 47 to
 // 75, New York English 64 to 75, the others by 1 to 8 points), and no refusal, choice or "none" changed.
+// With kWordCalibration below, on every reading (full bench): the phoneme-error AUC 0.806 (0.746), the
+// substitution AUC 0.954 (0.940), the 5th percentiles RP English 65, New York English 71, the others
+// 73-78 (0.2 lower in English English, 1.1 in the woman's voice), Caribbean English 3 (its refusals).
 // Weight 2.5 told the errors a little better (0.809 on every reading) but took the substitution AUC to
 // 0.952, nearer its goal; powers 2 and 4 did nearly as well as 3 (0.806, RP English's 5th percentile 67
 // and 79). The gain is in the consonants' errors ("rike", "bru:", "preI", "n'O@nIN": AUC 0.85-0.88 to
