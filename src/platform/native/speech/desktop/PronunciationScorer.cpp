@@ -1139,6 +1139,40 @@ fsg_model_s* PronunciationScorer::chainGrammar(int alternative, const QList<Chai
     return fsg;
 }
 
+QList<PronunciationScorer::Segment> PronunciationScorer::consonantsTakenBack(
+    const QList<Segment>& path, const QList<Pronunciation>& word, const QList<QList<int>>& best) const {
+    QList<qsizetype> placed;  // the path's expected and replaced phones, in order
+    for (qsizetype i = 0; i < path.size(); ++i)
+        if (const PhoneWord phone = parsePhoneWord(path[i].word);
+            path[i].last >= path[i].first && (phone.kind == kExpected || phone.kind == kReplaced))
+            placed.append(i);
+    for (const Pronunciation& pronunciation : word) {
+        bool fits = pronunciation.size() == placed.size();
+        for (qsizetype k = 0; k < placed.size() && fits; ++k) {
+            const PhoneWord phone = parsePhoneWord(path[placed[k]].word);
+            fits = phone.kind == kReplaced ? &classOf(phone.phone) == &classOf(pronunciation[k])
+                                           : phone.phone == pronunciation[k];
+        }
+        if (!fits) continue;
+        QList<Segment> taken = path;
+        for (qsizetype k = 0; k < placed.size(); ++k) {
+            Segment& segment = taken[placed[k]];
+            const PhoneWord phone = parsePhoneWord(segment.word);
+            if (phone.kind != kReplaced || &classOf(phone.phone) == &kVowels) continue;
+            const int expected = _senonePhones.indexOf(pronunciation[k]),
+                      heard = _senonePhones.indexOf(phone.phone);
+            if (expected < 0 || heard < 0) continue;
+            long long ahead = 0;  // the expected phone's best unit over the heard one's, frame by frame
+            for (int f = std::max(segment.first, 0); f <= segment.last && f < best.size(); ++f)
+                ahead += best[f][expected] - best[f][heard];
+            if (ahead > 0)
+                segment.word = phoneWord(kExpected, phone.alternative, phone.position, pronunciation[k]);
+        }
+        return taken;
+    }
+    return path;
+}
+
 int PronunciationScorer::learnersVowels(const QList<Segment>& segments,
                                         const QList<QList<QList<Pronunciation>>>& alternatives) {
     QList<PhoneWord> phones;  // the path's expected and replaced phones, in order
@@ -1748,6 +1782,26 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             }
         }
     }
+    // A consonant of a one-word answer that the alignment placed as another of its class is the one
+    // expected where, frame by frame, the expected phone's units fit its frames better than those of
+    // the phone placed. The alignment's units depend on the phones around them, and the model's UW
+    // after T, D, S, Z, N, CH, JH, SH and Y is the fronted American one ("two", "do", "new"): a back
+    // "oo" (Caribbean and RP English, as a Chinese pupil says "two") fits it so badly that a said T
+    // loses to a G or K before the vowel, whose UW is the back one. A Caribbean "two" (clean, 130
+    // words a minute) fit its frames of T and UW worse by 1,073 than T with the UW that follows
+    // silence, where T alone fit its burst best of the stops (its units 182 under the best, K 347, G
+    // 464). The units compared are each phone's best in any context, as the class margin's. On the
+    // scoring bench's one-word answers (every voice and condition: the correct "dog", "three", "two",
+    // "blue", "book", "sun", "bird" and "mum", "cat" for "dog", "four" for "three", the one-phoneme
+    // errors, every non-answer), the expected phone came out ahead by 14.5 to 22.9 a frame on the
+    // three "two" aligned with K or G for T, and by 3.7 and 5.4 on two noisy "three" with L for R;
+    // behind by 25.6 to 89.3 on the 34 consonants replaced in "cat" for "dog" and "four" for
+    // "three", by 8.8 to 76.5 on the non-answers' but for two reversed "Good morning, teacher." for
+    // "dog" (G for D, 4.4 and 8.8: still refused); the one-phoneme errors had no consonant replaced.
+    // So, on the full bench (3,576 readings), those three "two" scored 95 (47 before), the two
+    // "three" 88 (63), and no other reading scored otherwise.
+    if (!choice && alternatives.front().size() == 1 && !senoneBest.isEmpty())
+        path = consonantsTakenBack(path, expected.front().front(), senoneBest);
     Score score;
     score.warp = warp;
     for (const Segment& segment : path) {

@@ -205,6 +205,11 @@ private:
     // that alignment's.
     QList<Segment> alignChoice(const QList<QList<QList<Pronunciation>>>& alternatives, const PcmAudio& audio,
                                const QList<bool>& heard, int* pathScore);
+    // The path of a one-word answer (word: its pronunciations) with each replaced consonant taken as
+    // the expected one where, frame by frame, the expected phone's units fit its frames better than the
+    // one that replaced it (best: bestSenonePerPhone of the recording); see score().
+    QList<Segment> consonantsTakenBack(const QList<Segment>& path, const QList<Pronunciation>& word,
+                                       const QList<QList<int>>& best) const;
     // How many of the path's replaced vowels are ones a learner says in the expected vowel's place
     // (kConfusablePhones); see kChoiceUnexplainedCost.
     static int learnersVowels(const QList<Segment>& path,
