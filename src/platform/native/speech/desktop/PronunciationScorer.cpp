@@ -1140,12 +1140,13 @@ fsg_model_s* PronunciationScorer::chainGrammar(int alternative, const QList<Chai
 }
 
 QList<PronunciationScorer::Segment> PronunciationScorer::consonantsTakenBack(
-    const QList<Segment>& path, const QList<Pronunciation>& word, const QList<QList<int>>& best) const {
+    QList<Segment>& path, const QList<Pronunciation>& word, const QList<QList<int>>& best) const {
     QList<qsizetype> placed;  // the path's expected and replaced phones, in order
     for (qsizetype i = 0; i < path.size(); ++i)
         if (const PhoneWord phone = parsePhoneWord(path[i].word);
             path[i].last >= path[i].first && (phone.kind == kExpected || phone.kind == kReplaced))
             placed.append(i);
+    QList<Segment> taken;
     for (const Pronunciation& pronunciation : word) {
         bool fits = pronunciation.size() == placed.size();
         for (qsizetype k = 0; k < placed.size() && fits; ++k) {
@@ -1154,9 +1155,8 @@ QList<PronunciationScorer::Segment> PronunciationScorer::consonantsTakenBack(
                                            : phone.phone == pronunciation[k];
         }
         if (!fits) continue;
-        QList<Segment> taken = path;
         for (qsizetype k = 0; k < placed.size(); ++k) {
-            Segment& segment = taken[placed[k]];
+            Segment& segment = path[placed[k]];
             const PhoneWord phone = parsePhoneWord(segment.word);
             if (phone.kind != kReplaced || &classOf(phone.phone) == &kVowels) continue;
             const int expected = _senonePhones.indexOf(pronunciation[k]),
@@ -1165,12 +1165,13 @@ QList<PronunciationScorer::Segment> PronunciationScorer::consonantsTakenBack(
             long long ahead = 0;  // the expected phone's best unit over the heard one's, frame by frame
             for (int f = std::max(segment.first, 0); f <= segment.last && f < best.size(); ++f)
                 ahead += best[f][expected] - best[f][heard];
-            if (ahead > 0)
-                segment.word = phoneWord(kExpected, phone.alternative, phone.position, pronunciation[k]);
+            if (ahead <= 0) continue;
+            taken.append(segment);
+            segment.word = phoneWord(kExpected, phone.alternative, phone.position, pronunciation[k]);
         }
-        return taken;
+        break;
     }
-    return path;
+    return taken;
 }
 
 int PronunciationScorer::learnersVowels(const QList<Segment>& segments,
@@ -1416,7 +1417,8 @@ double PronunciationScorer::consonantsAgainstNone(const Score& score, const PcmA
         QList<ChainStep> steps;
         for (qsizetype i = 0; i < score.phones.size(); ++i)
             for (const Phone& phone : score.phones[i])
-                steps.append({int(i), {phone.name}, skippable && consonant(phone)});
+                steps.append({int(i), {phone.placedAs.isEmpty() ? phone.name : phone.placedAs},
+                              skippable && consonant(phone)});
         return chainGrammar(score.alternative, steps);
     };
     int placed = 0, without = 0;
@@ -1799,9 +1801,14 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     // "three", by 8.8 to 76.5 on the non-answers' but for two reversed "Good morning, teacher." for
     // "dog" (G for D, 4.4 and 8.8: still refused); the one-phoneme errors had no consonant replaced.
     // So, on the full bench (3,576 readings), those three "two" scored 95 (47 before), the two
-    // "three" 88 (63), and no other reading scored otherwise.
-    if (!choice && alternatives.front().size() == 1 && !senoneBest.isEmpty())
-        path = consonantsTakenBack(path, expected.front().front(), senoneBest);
+    // "three" 88 (63), and no other reading scored otherwise. The consonants' measure
+    // (consonantsAgainstNone) aligns such a consonant as the phone placed, for with T the same UW
+    // makes a said T fit worse than none: RP's "two" in the engine tests' still room (130 words a
+    // minute) came to -55.2 with T and was refused, -21.4 with the G placed; on the scoring bench's
+    // one-word answers no reading scored otherwise.
+    const QList<Segment> takenBack = !choice && alternatives.front().size() == 1 && !senoneBest.isEmpty()
+                                         ? consonantsTakenBack(path, expected.front().front(), senoneBest)
+                                         : QList<Segment>{};
     Score score;
     score.warp = warp;
     for (const Segment& segment : path) {
@@ -1885,6 +1892,11 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     }
     speechFrames += pauseHeard;
     unexplainedFrames += pauseHeard;
+    for (const Segment& segment : takenBack)
+        for (qsizetype i = 0; i < placedSegments.size(); ++i)
+            for (qsizetype k = 0; k < placedSegments[i].size(); ++k)
+                if (placedSegments[i][k].first == segment.first && placedSegments[i][k].last == segment.last)
+                    score.phones[i][k].placedAs = parsePhoneWord(segment.word).phone;
     // Far more phones heard than the expected words have: a reading of something longer.
     int heardPhones = 0, expectedPhones = 0;
     for (const Segment& segment : heard)
