@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -144,6 +145,15 @@ PcmAudio inNoise(const PcmAudio& speech) {
         samples[i] = qint16(std::clamp(std::lround(samples[i] + noise), -32768l, 32767l));
     }
     return noisy;
+}
+
+// A recording kept as a WAV file.
+PcmAudio recorded(const QString& path) {
+    QFile file(path);
+    const std::optional<PcmAudio> audio =
+        file.open(QIODevice::ReadOnly) ? platform::WavFile::parse(file.readAll()) : std::nullopt;
+    EXPECT_TRUE(audio.has_value()) << path.toStdString() << " is a WAV recording";
+    return audio.value_or(mono16k({}));
 }
 
 bool isRefusedOrZero(const SpeechResult& result) {
@@ -440,6 +450,11 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
          inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("bird"), 130))},
         {"a word said with an accent's vowel", QStringLiteral("bird"),
          inRoom(spokenBy(QStringLiteral("en-us-nyc"), QStringLiteral("bird")))},
+        // Its B aligned in the quiet before the speech and a pause after it, in which the free loop
+        // heard its release (as W). A fixture, as it was made once (RP at 130 words a minute, sox's
+        // reverb, a faint pink floor): the alignment's place for the B turns on the room's floor.
+        {"a word said with an accent's vowel, in an echoing room", QStringLiteral("bird"),
+         recorded(fixture(QStringLiteral("bird-echoing-room.wav")))},
         {"a word said with an accent's vowel, in noise", QStringLiteral("mum"),
          inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("mum")), true)},
         // In a still room: its K's closure is silent, its release heard.

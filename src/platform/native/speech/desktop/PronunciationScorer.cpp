@@ -174,25 +174,27 @@ struct PhoneClass {
     Range competition;
     MeasureShares shares;
     double replacedCredit;
+    double wordWeight;  // in its word's mean (kWordPower)
 };
-// The ranges of goodness, rivalry, class margin and competition, the shares, the replaced credit:
+// The ranges of goodness, rivalry, class margin and competition, the shares, the replaced credit, the
+// weight in a word:
 // clang-format off
 constexpr PhoneClass kPhoneClasses[] = {
     // vowels
     {"AA AE AH AO AW AY EH ER EY IH IY OW OY UH UW",
-     {-15.2, -71.6},  {-263, -559}, {-19.8, -74.8}, {-242, -418}, {0.00, 0.53, 0.34, 0.13}, 0.4},
+     {-15.2, -71.6},  {-263, -559}, {-19.8, -74.8}, {-242, -418}, {0.00, 0.53, 0.34, 0.13}, 0.4, 1},
     // stops
     {"B D G K P T",
-     {-26.6, -84.2},  {-167, -340}, {-16.7, -62.2}, {-173, -348}, {0.00, 0.00, 1.00, 0.00}, 0},
+     {-26.6, -84.2},  {-167, -340}, {-16.7, -62.2}, {-173, -348}, {0.00, 0.00, 1.00, 0.00}, 0, 1},
     // fricatives, affricates
     {"CH JH F V TH DH S Z SH ZH HH",
-     {-23.6, -107.8}, {-214, -403}, {-17.6, -69.6}, {-264, -412}, {0.00, 0.84, 0.16, 0.00}, 0},
+     {-23.6, -107.8}, {-214, -403}, {-17.6, -69.6}, {-264, -412}, {0.00, 0.84, 0.16, 0.00}, 0, 2},
     // nasals
     {"M N NG",
-     {-29.6, -98.2},  {-136, -307}, {-6.2, -57.6},  {-73, -268},  {0.10, 0.00, 0.00, 0.90}, 0},
+     {-29.6, -98.2},  {-136, -307}, {-6.2, -57.6},  {-73, -268},  {0.10, 0.00, 0.00, 0.90}, 0, 2},
     // liquids and glides
     {"L R W Y",
-     {-39.0, -139.1}, {-215, -481}, {-4.8, -48.0},  {-162, -301}, {0.06, 0.17, 0.59, 0.18}, 0},
+     {-39.0, -139.1}, {-215, -481}, {-4.8, -48.0},  {-162, -301}, {0.06, 0.17, 0.59, 0.18}, 0, 2},
 };
 // clang-format on
 constexpr const PhoneClass& kVowels = kPhoneClasses[0];
@@ -214,6 +216,54 @@ constexpr const PhoneClass& kLiquids = kPhoneClasses[4];
 // phone by its own 0..1 instead (0.05 and 0.1) lost 0.004 of the substitution AUC and up to 5 points
 // of a voice's 5th percentile.
 constexpr double kWeakestPhoneWeight = 0.05;
+// The mean of a word's phones is a power mean: the cube root of the weighted mean of their 0..1
+// cubed, each phone weighed by its class's `wordWeight`. And a phone whose goodness lies far below
+// its class's (falling from kGoodnessFloorFrom above the class's goodness `wrong` to 0 at
+// kGoodnessFloorWidth under that) scores at most as that goodness says, whatever its rivals: it fits
+// the free loop so much worse than a rightly said phone that another sound was said, often one of
+// another class that none of its rivals is ("car" read for "chair": K in place of CH, which SH and JH
+// fit no better).
+// The weights say where a pupil's errors are: a learner of English from Chinese says L as N or R, R as
+// L or W, N as L, TH as S or F, V as W, SH as S, the consonants a teacher listens for; a stop is heard
+// by a few frames of its burst, which noise masks, and a vowel heard as another is often an accent
+// (kPhoneClasses' replacedCredit). The power mean lets a noisy room's right word, whose phones all lose
+// a little, keep more of its score; it and the floor kept correct readings' 5th percentile and the
+// substitution AUC where the weights alone lowered them (weights alone: the substitution AUC 0.947 on
+// every reading, RP English's 5th percentile 47 and New York English's 57).
+// Fitted on the scoring bench's fitting readings (bench/speech/ScoringQuality.cpp --quick --dump, the
+// word scores recomputed from the dumped phones) in a grid over the weight of fricatives, nasals and
+// liquids (1 to 3, vowels and stops 1; stops at 0.75 did no better), the power (1 to 4) and the floor
+// (its start 0 to 40 over `wrong`, its width 30 to 80), keeping every voice's 5th percentile of correct
+// readings no lower and the substitution AUC at least 0.002 higher than they were: weight 2, power 3 and
+// the floor at 20 and 50 took the phoneme-error AUC from 0.791 to 0.803 (against the same word read
+// right 0.705 to 0.737) and the substitution AUC from 0.951 to 0.955; on every reading 0.793 to 0.806
+// (0.718 to 0.746) and 0.951 to 0.953, every voice's 5th percentile the same or higher (RP English 47 to
+// 75, New York English 64 to 75, the others by 1 to 8 points), and no refusal, choice or "none" changed.
+// With kWordCalibration below, on every reading (full bench): the phoneme-error AUC 0.806 (0.746), the
+// substitution AUC 0.954 (0.940), the 5th percentiles RP English 65, New York English 71, the others
+// 73-78 (0.2 lower in English English, 1.1 in the woman's voice), Caribbean English 3 (its refusals).
+// Weight 2.5 told the errors a little better (0.809 on every reading) but took the substitution AUC to
+// 0.952, nearer its goal; powers 2 and 4 did nearly as well as 3 (0.806, RP English's 5th percentile 67
+// and 79). The gain is in the consonants' errors ("rike", "bru:", "preI", "n'O@nIN": AUC 0.85-0.88 to
+// 0.88-0.92) and "d0k" (0.82 to 0.85); "sits" read as "sets" and "chair" as "share" stay at chance
+// (0.50; 0.61 to 0.58), which the model does not hear. With each of the 11 kinds of error, or each
+// class's errors (the four liquids', the two fricatives', the four vowels', the nasal's), left out of
+// the grid in turn, it chose a weight of 2.5 and a power of 2 or 3 every time, and the errors left out
+// were told as well as when fitted on (a mean AUC of 0.807 over the 11 left out, 0.793 before).
+constexpr double kWordPower = 3.0;
+constexpr double kGoodnessFloorFrom = 20.0;
+constexpr double kGoodnessFloorWidth = 50.0;
+// The power mean ranks a word's errors better but lifts every word, wrong ones too: on every reading
+// of the bench a one-phoneme error's word was shown green (8 or more, SpeechText::wordColor) 71 % of
+// the time (47 % before) and a substituted word 27 % (11 %). A word's 0..1 is therefore raised to this
+// power, which changes no ranking (nor any AUC): at 1.5 a right word is shown green 89 % of the time
+// (87 % before), a one-phoneme error 44 % and a substituted word 12 %, red as often as before (58 %).
+// Measured at 1.2 to 2.5 (re-scored from the dumped phones): 1.7 keeps the right words' 87 % and
+// marks more errors (41 % and 10 % green) but takes New York English's 5th percentile of correct
+// readings to 68, and 2 marks the most errors with a right word green 83 % of the time (the 5th
+// percentiles 56 to 74); 1.2 and 1.3 kept every 5th percentile higher but showed errors green 62 % and
+// 58 % of the time.
+constexpr double kWordCalibration = 1.5;
 // A recording whose speech goes more than this share to garbage, noise, silence or phones that score
 // 0, or whose placed phones average a goodness below the least, read something else: every word 0.
 // Fitted in the same grid (shares 0.4-0.7, goodness -60 to -25): at 0.6 every non-answer of
@@ -475,7 +525,12 @@ constexpr int kMostVariants = 64;
 // answers refused went from 23 to 14 ("bird"), 4 to 1 ("mum") and 15 to 14 ("book"), the most in
 // one voice from 13 to 6 (Caribbean English), and no non-answer, choice, substitution or one-
 // phoneme error scored otherwise. With a nasal or a liquid counting for a stop too, two Caribbean
-// "er" for "bird" scored 73 and 77.
+// "er" for "bird" scored 73 and 77. A pause between a consonant and the word's next or last phone
+// counts as the consonant's frames: in an echoing room the alignment put the B of RP's "bird" in
+// the quiet the recording was cut with and a pause after it, over the W the loop heard just before
+// the vowel, and refused it (garbage 0.76, 0.32 so heard). On the full bench this scored that one
+// reading (77) and no other otherwise; over the one-word answers read right, substituted,
+// mispronounced or hesitated, and noise for "dog", it found no other consonant at its place.
 constexpr const char* kPlaces[] = {"B P M W F V", "D T N L S Z", "TH DH", "SH ZH CH JH Y R", "G K NG", "HH"};
 constexpr int kPlaceSlackFrames = 2;
 // A choice among single words is told as none where nothing of the alternative named was heard. With
@@ -836,17 +891,21 @@ double PronunciationScorer::phoneScore(const Phone& phone) {
     add(phone.classMargin, c.margin, shares.margin);
     add(phone.competition, c.competition, shares.competition);
     // Without the other measures (no senone scores), by goodness alone.
-    return weights > 0 ? sum / weights : phoneScore(phone.name, phone.goodness);
+    const double score = weights > 0 ? sum / weights : phoneScore(phone.name, phone.goodness);
+    if (std::isnan(phone.goodness)) return score;
+    const double floorFrom = c.goodness.wrong + kGoodnessFloorFrom;
+    return std::min(score, withinRange(phone.goodness, floorFrom, floorFrom - kGoodnessFloorWidth));
 }
 
 double PronunciationScorer::wordGoodness(const QList<Phone>& phones) {
     if (phones.isEmpty()) return std::numeric_limits<double>::quiet_NaN();
-    double sum = 0.0;
+    double sum = 0.0, weights = 0.0;
     double weakest = 1.0;
     bool measured = false;
     for (const Phone& phone : phones) {
-        sum += phoneScore(phone);
         const PhoneClass& c = classOf(phone.name);
+        sum += c.wordWeight * std::pow(phoneScore(phone), kWordPower);
+        weights += c.wordWeight;
         if (phone.replaced) {
             weakest = std::min(weakest, c.replacedCredit);
         } else if (!std::isnan(phone.competition)) {
@@ -857,8 +916,9 @@ double PronunciationScorer::wordGoodness(const QList<Phone>& phones) {
         }
         measured = true;
     }
-    const double mean = sum / double(phones.size());
-    return measured ? kWeakestPhoneWeight * weakest + (1.0 - kWeakestPhoneWeight) * mean : mean;
+    const double mean = std::pow(sum / weights, 1.0 / kWordPower);
+    return std::pow(measured ? kWeakestPhoneWeight * weakest + (1.0 - kWeakestPhoneWeight) * mean : mean,
+                    kWordCalibration);
 }
 
 QList<PronunciationScorer::Pronunciation> PronunciationScorer::dictionaryPronunciations(
@@ -1437,6 +1497,9 @@ bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, c
         ++consonants;
         if (phones[k].replaced) continue;
         const bool stop = &classOf(phones[k].name) == &kStops;
+        // What lies between it and the word's phones beside it (a pause) is its own too.
+        const int first = k > 0 ? placed[k - 1].last + 1 : placed[k].first;
+        const int last = k + 1 < placed.size() ? placed[k + 1].first - 1 : placed[k].last;
         for (const Segment& segment : heard) {
             const QByteArray phone = loopPhone(segment.word);
             if (phone.isEmpty()) continue;
@@ -1446,9 +1509,8 @@ bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, c
                 &classOf(phone) == &kNasals || (&classOf(phone) == &kLiquids && phone != "W");
             const bool breath = every && aspirated(phones[k].name) && &classOf(phone) == &kFricatives;
             if ((breath || (placeOf(phone) == place && !(stop && sonorant))) &&
-                segment.first <= placed[k].last + kPlaceSlackFrames &&
-                segment.last >= placed[k].first - kPlaceSlackFrames && middle >= margin &&
-                middle < frames - margin) {
+                segment.first <= last + kPlaceSlackFrames && segment.last >= first - kPlaceSlackFrames &&
+                middle >= margin && middle < frames - margin) {
                 ++found;
                 break;
             }

@@ -125,10 +125,11 @@ public:
     // A phone's goodness as 0 (surely wrong) to 1 (right), by its class's measured range.
     static double phoneScore(const QByteArray& phone, double goodness);
     // A placed phone's 0 to 1: by its goodness, its rivalry, its class margin and its competition, in
-    // its class's fitted shares; a replaced phone's is its class's credit for one.
+    // its class's fitted shares, and no more than a goodness far below its class's allows; a replaced
+    // phone's is its class's credit for one.
     static double phoneScore(const Phone& phone);
-    // A word's 0 to 1 from its placed phones: the mean of their 0 to 1, with the weakest phone by its
-    // competition weighted.
+    // A word's 0 to 1 from its placed phones: the power mean of their 0 to 1, each weighed by its
+    // class, with the weakest phone by its competition weighted.
     static double wordGoodness(const QList<Phone>& phones);
 
 private:
@@ -183,7 +184,8 @@ private:
     // The phone's class margin over the frames of its segment (best: bestSenonePerPhone of the recording).
     double classMargin(const QByteArray& phone, const Segment& segment, const QList<QList<int>>& best) const;
     // Whether the free loop (heard, over the recording's frames) heard a phone made where one of the
-    // word's placed consonants is made, there (placed: their segments of the alignment); see kPlaces.
+    // word's placed consonants is made, there (placed: their segments of the alignment, a pause
+    // between two of them the consonant's beside it); see kPlaces.
     // every: each of the word's consonants so heard, none replaced, a voiceless stop's breath heard
     // as a fricative counting for it; false for a word without consonants.
     static bool consonantHeardAtItsPlace(const QList<Phone>& phones, const QList<Segment>& placed,
