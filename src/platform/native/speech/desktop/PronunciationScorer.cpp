@@ -1862,8 +1862,8 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     // behind by 25.6 to 89.3 on the 34 consonants replaced in "cat" for "dog" and "four" for
     // "three", by 8.8 to 76.5 on the non-answers' but for two reversed "Good morning, teacher." for
     // "dog" (G for D, 4.4 and 8.8: still refused); the one-phoneme errors had no consonant replaced.
-    // So, on the full bench (3,576 readings), those three "two" scored 95 (47 before), the two
-    // "three" 88 (63), and no other reading scored otherwise. The consonants' measure
+    // So, on the full bench (3,576 readings), those three "two" scored 92 (65 before), the two
+    // "three" 82 and 83 (71), and no other reading scored otherwise. The consonants' measure
     // (consonantsAgainstNone) aligns such a consonant as the phone placed, for with T the same UW
     // makes a said T fit worse than none: RP's "two" in the engine tests' still room (130 words a
     // minute) came to -55.2 with T and was refused, -21.4 with the G placed; on the scoring bench's
