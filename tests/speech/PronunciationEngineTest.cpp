@@ -485,6 +485,20 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
     }
 }
 
+// The model's "oo" after T is the American one, fronted: a back "oo", as RP English says "two" (and
+// many pupils), fits a K or G before it better, and the alignment puts one in the T's place, whose
+// frames fit a T better.
+TEST_F(PronunciationEngineTest, AStopPlacedAsAnotherIsTheOneSaidWhereItsFramesAreThatOnes) {
+    const SpeechResult two = scored(
+        QStringLiteral("two"), inRoom(spokenBy(QStringLiteral("en-gb-x-rp"), QStringLiteral("two"), 130)));
+    ASSERT_EQ(two.status, SpeechResult::Status::Done) << lastText.toStdString();
+    EXPECT_GE(two.score, 80) << lastText.toStdString();
+    // Another word's stops stay another's.
+    EXPECT_TRUE(isRefusedOrZero(scored(
+        QStringLiteral("dog"), inRoom(spokenBy(QStringLiteral("en-gb-x-rp"), QStringLiteral("cat"), 130)))))
+        << lastText.toStdString();
+}
+
 TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
     struct Case {
         QString expected;

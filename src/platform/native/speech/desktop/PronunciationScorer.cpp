@@ -1207,6 +1207,41 @@ fsg_model_s* PronunciationScorer::chainGrammar(int alternative, const QList<Chai
     return fsg;
 }
 
+QList<PronunciationScorer::Segment> PronunciationScorer::consonantsTakenBack(
+    QList<Segment>& path, const QList<Pronunciation>& word, const QList<QList<int>>& best) const {
+    QList<qsizetype> placed;  // the path's expected and replaced phones, in order
+    for (qsizetype i = 0; i < path.size(); ++i)
+        if (const PhoneWord phone = parsePhoneWord(path[i].word);
+            path[i].last >= path[i].first && (phone.kind == kExpected || phone.kind == kReplaced))
+            placed.append(i);
+    QList<Segment> taken;
+    for (const Pronunciation& pronunciation : word) {
+        bool fits = pronunciation.size() == placed.size();
+        for (qsizetype k = 0; k < placed.size() && fits; ++k) {
+            const PhoneWord phone = parsePhoneWord(path[placed[k]].word);
+            fits = phone.kind == kReplaced ? &classOf(phone.phone) == &classOf(pronunciation[k])
+                                           : phone.phone == pronunciation[k];
+        }
+        if (!fits) continue;
+        for (qsizetype k = 0; k < placed.size(); ++k) {
+            Segment& segment = path[placed[k]];
+            const PhoneWord phone = parsePhoneWord(segment.word);
+            if (phone.kind != kReplaced || &classOf(phone.phone) == &kVowels) continue;
+            const int expected = _senonePhones.indexOf(pronunciation[k]),
+                      heard = _senonePhones.indexOf(phone.phone);
+            if (expected < 0 || heard < 0) continue;
+            long long ahead = 0;  // the expected phone's best unit over the heard one's, frame by frame
+            for (int f = std::max(segment.first, 0); f <= segment.last && f < best.size(); ++f)
+                ahead += best[f][expected] - best[f][heard];
+            if (ahead <= 0) continue;
+            taken.append(segment);
+            segment.word = phoneWord(kExpected, phone.alternative, phone.position, pronunciation[k]);
+        }
+        break;
+    }
+    return taken;
+}
+
 int PronunciationScorer::learnersVowels(const QList<Segment>& segments,
                                         const QList<QList<QList<Pronunciation>>>& alternatives) {
     QList<PhoneWord> phones;  // the path's expected and replaced phones, in order
@@ -1450,7 +1485,8 @@ double PronunciationScorer::consonantsAgainstNone(const Score& score, const PcmA
         QList<ChainStep> steps;
         for (qsizetype i = 0; i < score.phones.size(); ++i)
             for (const Phone& phone : score.phones[i])
-                steps.append({int(i), {phone.name}, skippable && consonant(phone)});
+                steps.append({int(i), {phone.placedAs.isEmpty() ? phone.name : phone.placedAs},
+                              skippable && consonant(phone)});
         return chainGrammar(score.alternative, steps);
     };
     int placed = 0, without = 0;
@@ -1818,6 +1854,31 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             }
         }
     }
+    // A consonant of a one-word answer that the alignment placed as another of its class is the one
+    // expected where, frame by frame, the expected phone's units fit its frames better than those of
+    // the phone placed. The alignment's units depend on the phones around them, and the model's UW
+    // after T, D, S, Z, N, CH, JH, SH and Y is the fronted American one ("two", "do", "new"): a back
+    // "oo" (Caribbean and RP English, as a Chinese pupil says "two") fits it so badly that a said T
+    // loses to a G or K before the vowel, whose UW is the back one. A Caribbean "two" (clean, 130
+    // words a minute) fit its frames of T and UW worse by 1,073 than T with the UW that follows
+    // silence, where T alone fit its burst best of the stops (its units 182 under the best, K 347, G
+    // 464). The units compared are each phone's best in any context, as the class margin's. On the
+    // scoring bench's one-word answers (every voice and condition: the correct "dog", "three", "two",
+    // "blue", "book", "sun", "bird" and "mum", "cat" for "dog", "four" for "three", the one-phoneme
+    // errors, every non-answer), the expected phone came out ahead by 14.5 to 22.9 a frame on the
+    // three "two" aligned with K or G for T, and by 3.7 and 5.4 on two noisy "three" with L for R;
+    // behind by 25.6 to 89.3 on the 34 consonants replaced in "cat" for "dog" and "four" for
+    // "three", by 8.8 to 76.5 on the non-answers' but for two reversed "Good morning, teacher." for
+    // "dog" (G for D, 4.4 and 8.8: still refused); the one-phoneme errors had no consonant replaced.
+    // So, on the full bench (3,576 readings), those three "two" scored 92 (65 before), the two
+    // "three" 82 and 83 (71), and no other reading scored otherwise. The consonants' measure
+    // (consonantsAgainstNone) aligns such a consonant as the phone placed, for with T the same UW
+    // makes a said T fit worse than none: RP's "two" in the engine tests' still room (130 words a
+    // minute) came to -55.2 with T and was refused, -21.4 with the G placed; on the scoring bench's
+    // one-word answers no reading scored otherwise.
+    const QList<Segment> takenBack = !choice && alternatives.front().size() == 1 && !senoneBest.isEmpty()
+                                         ? consonantsTakenBack(path, expected.front().front(), senoneBest)
+                                         : QList<Segment>{};
     Score score;
     score.warp = warp;
     for (const Segment& segment : path) {
@@ -1901,6 +1962,11 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     }
     speechFrames += pauseHeard;
     unexplainedFrames += pauseHeard;
+    for (const Segment& segment : takenBack)
+        for (qsizetype i = 0; i < placedSegments.size(); ++i)
+            for (qsizetype k = 0; k < placedSegments[i].size(); ++k)
+                if (placedSegments[i][k].first == segment.first && placedSegments[i][k].last == segment.last)
+                    score.phones[i][k].placedAs = parsePhoneWord(segment.word).phone;
     // Far more phones heard than the expected words have: a reading of something longer.
     int heardPhones = 0, expectedPhones = 0;
     for (const Segment& segment : heard)

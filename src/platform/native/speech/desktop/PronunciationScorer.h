@@ -59,6 +59,9 @@ public:
         int frames = 0;
         double goodness = 0;
         bool replaced = false;  // heard in place of the expected phone, which scores its class's credit
+        // The phone of its class that the alignment placed where it was said (see consonantsTakenBack);
+        // empty: itself.
+        QByteArray placedAs{};
         // Its aligned acoustic score less that of the same frames in a search where every placed
         // phone, in order, may be itself or any of its rivals: about 0 when none of them fits
         // better. NaN where not measured.
@@ -207,6 +210,12 @@ private:
     // that alignment's.
     QList<Segment> alignChoice(const QList<QList<QList<Pronunciation>>>& alternatives, const PcmAudio& audio,
                                const QList<bool>& heard, int* pathScore);
+    // The path of a one-word answer (word: its pronunciations) with each replaced consonant taken as
+    // the expected one where, frame by frame, the expected phone's units fit its frames better than the
+    // one that replaced it (best: bestSenonePerPhone of the recording); see score().
+    // Those taken back are renamed in the path; returned: their segments as the alignment named them.
+    QList<Segment> consonantsTakenBack(QList<Segment>& path, const QList<Pronunciation>& word,
+                                       const QList<QList<int>>& best) const;
     // How many of the path's replaced vowels are ones a learner says in the expected vowel's place
     // (kConfusablePhones); see kChoiceUnexplainedCost.
     static int learnersVowels(const QList<Segment>& path,
