@@ -647,6 +647,29 @@ QList<QByteArray> rivalsOf(const QByteArray& phone) {
     return rivals;
 }
 
+// The model's UW after these consonants is another unit than after the rest or silence: the
+// fronted American "oo" of "two", "do", "new" (mdef senones 4646/4647 and 4679; after K, G, P, B, M,
+// F or silence 4629/4658). A back "oo", as Caribbean and RP English and many pupils say "two", fits
+// that unit badly and a rival of it (UH, OW, or the back UW after a K or G) far better, so such a
+// vowel is also measured by its own frames alone, where the search gives it silence before it and
+// the back unit (see measureRivalry, measureCompetition, consonantsAgainstNone): its best over its
+// contexts, as the class margin's units are, each rival in the same context. The consonants were
+// read from the model's definition, not fitted. On the scoring bench's right "two" (every voice and
+// condition, 54 readings), Caribbean English's vowel at 175 words a minute, clean and in reverb, had
+// a rivalry of -588 and -761 and a competition of -11 and -375 with the fronted unit, 0 and 0, 112
+// and 3 so measured (scores 68 and 67 -> 92 and 92), and the consonants' measure of the four refused
+// in noise (Scottish, Caribbean and RP English at 130, RP at 175: -77, -39, -89 and -97) came to
+// -20, -9, -15 and -10 (scored 92-100); only the Caribbean "two" heard as "oh" in reverb stays
+// refused. Every reading of the bench's items 0, 1, 11, 12, 21, 22, 26, 29 (with UW after B and R),
+// 35-38, 60-64 and 66-69 scored as before.
+constexpr const char* kFrontingConsonants = "T D S Z N CH JH SH Y";
+constexpr const char* kFrontedVowel = "UW";
+
+// Whether the phone, after that one, is the model's fronted unit.
+bool frontedAfter(const QByteArray& before, const QByteArray& phone) {
+    return phone == kFrontedVowel && QByteArray(kFrontingConsonants).split(' ').contains(before);
+}
+
 // A measure as 0..1 by its class's range: 1 at or above `right`, 0 at or below `wrong`, linear between.
 double withinRange(double value, double right, double wrong) {
     return std::clamp((value - wrong) / (right - wrong), 0.0, 1.0);
@@ -1417,7 +1440,7 @@ double PronunciationScorer::over(const QList<double>& perFrame, const Segment& s
 }
 
 void PronunciationScorer::measureRivalry(Score& score, const QList<QList<Segment>>& placed,
-                                         const PcmAudio& audio) {
+                                         const SenoneFrames& frames, const PcmAudio& audio) {
     // The placed phones in their order, each free to be any phone of its class at no cost.
     QList<ChainStep> steps;
     for (qsizetype i = 0; i < score.phones.size(); ++i)
@@ -1429,8 +1452,22 @@ void PronunciationScorer::measureRivalry(Score& score, const QList<QList<Segment
         return;
     const QList<double> rival = perFrame(chain, _loopFrames);
     for (qsizetype i = 0; i < placed.size(); ++i)
-        for (qsizetype k = 0; k < placed[i].size(); ++k)
-            score.phones[i][k].rivalry = double(placed[i][k].acoustic) - over(rival, placed[i][k]);
+        for (qsizetype k = 0; k < placed[i].size(); ++k) {
+            Phone& phone = score.phones[i][k];
+            phone.rivalry = double(placed[i][k].acoustic) - over(rival, placed[i][k]);
+            // A fronted unit's vowel: also by its own frames alone, against its rivals there.
+            if (k == 0 || !frontedAfter(score.phones[i][k - 1].name, phone.name) || frames.frames() <= 0)
+                continue;
+            const QByteArray window = frames.window(placed[i][k].first, placed[i][k].last);
+            const auto alone = [&](const QList<QByteArray>& phones) {
+                return chainGrammar(score.alternative, {ChainStep{int(i), phones}});
+            };
+            int own = 0, rivals = 0;
+            if (!search(alone({phone.name}), audio, &own, window).isEmpty() &&
+                !search(alone(QList<QByteArray>{phone.name} + rivalsOf(phone.name)), audio, &rivals, window)
+                     .isEmpty())
+                phone.rivalry = std::max(phone.rivalry, double(own - rivals));
+        }
 }
 
 void PronunciationScorer::measureCompetition(Score& score, const QList<QList<Segment>>& placed,
@@ -1464,15 +1501,25 @@ void PronunciationScorer::measureCompetition(Score& score, const QList<QList<Seg
         if (phone.replaced || phone.frames <= 0) continue;
         const qsizetype from = std::max<qsizetype>(0, p - kCompetitionNeighbours),
                         to = std::min<qsizetype>(chain.size() - 1, p + kCompetitionNeighbours);
-        const QByteArray window = frames.window(chain[from].segment.first, chain[to].segment.last);
-        int fixed = 0, rival = 0;
-        if (!search(grammar(from, to, -1), audio, &fixed, window).isEmpty() &&
-            !search(grammar(from, to, p), audio, &rival, window).isEmpty())
-            phone.competition = double(fixed - rival);
+        // A fronted unit's vowel (kFrontingConsonants): at its best of that and without the consonant
+        // before it, which gives it the back unit.
+        const bool fronted =
+            p > 0 && chain[p - 1].word == chain[p].word && frontedAfter(chain[p - 1].phone->name, phone.name);
+        for (const qsizetype first : fronted ? QList<qsizetype>{from, p} : QList<qsizetype>{from}) {
+            const QByteArray window = frames.window(chain[first].segment.first, chain[to].segment.last);
+            int fixed = 0, rival = 0;
+            if (!search(grammar(first, to, -1), audio, &fixed, window).isEmpty() &&
+                !search(grammar(first, to, p), audio, &rival, window).isEmpty())
+                phone.competition = std::isnan(phone.competition)
+                                        ? double(fixed - rival)
+                                        : std::max(phone.competition, double(fixed - rival));
+        }
     }
 }
 
-double PronunciationScorer::consonantsAgainstNone(const Score& score, const PcmAudio& audio) {
+double PronunciationScorer::consonantsAgainstNone(const Score& score,
+                                                  const QList<QList<Segment>>& placedSegments,
+                                                  const SenoneFrames& frames, const PcmAudio& audio) {
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
     const auto consonant = [](const Phone& phone) { return &classOf(phone.name) != &kVowels; };
     int consonantFrames = 0;
@@ -1492,6 +1539,29 @@ double PronunciationScorer::consonantsAgainstNone(const Score& score, const PcmA
     int placed = 0, without = 0;
     if (search(grammar(false), audio, &placed).isEmpty() || search(grammar(true), audio, &without).isEmpty())
         return none;
+    // A fronted unit's vowel after its consonant (kFrontingConsonants): the placed phones also in two
+    // searches, up to the vowel and from it, which gives the vowel the back unit; their best.
+    for (qsizetype i = 0; i < score.phones.size() && i < placedSegments.size() && frames.frames() > 0; ++i)
+        for (qsizetype k = 1; k < score.phones[i].size() && k < placedSegments[i].size(); ++k) {
+            if (!frontedAfter(score.phones[i][k - 1].name, score.phones[i][k].name)) continue;
+            QList<ChainStep> before, from;
+            for (qsizetype w = 0; w < score.phones.size(); ++w)
+                for (qsizetype j = 0; j < score.phones[w].size(); ++j) {
+                    const Phone& phone = score.phones[w][j];
+                    (w < i || (w == i && j < k) ? before : from)
+                        .append({int(w), {phone.placedAs.isEmpty() ? phone.name : phone.placedAs}});
+                }
+            const int split = placedSegments[i][k].first;
+            int first = 0, second = 0;
+            if (split > 0 &&
+                !search(chainGrammar(score.alternative, before), audio, &first, frames.window(0, split - 1))
+                     .isEmpty() &&
+                !search(chainGrammar(score.alternative, from), audio, &second,
+                        frames.window(split, frames.frames() - 1))
+                     .isEmpty())
+                placed = std::max(placed, first + second);
+            return double(placed - without) / consonantFrames;
+        }
     return double(placed - without) / consonantFrames;
 }
 
@@ -2039,7 +2109,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         }
     }
     if (!score.refused && oneWord) {
-        score.consonantsAgainstNone = consonantsAgainstNone(score, audio);
+        score.consonantsAgainstNone = consonantsAgainstNone(score, placedSegments, senones, audio);
         if (score.consonantsAgainstNone < kLeastConsonantsAgainstNone ||
             (score.consonantsAgainstNone < kLeastConsonantsNearHesitation &&
              score.againstHesitation < kNearHesitation))
@@ -2072,7 +2142,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         }
     }
     if (!score.refused) {
-        measureRivalry(score, placedSegments, audio);
+        measureRivalry(score, placedSegments, senones, audio);
         measureCompetition(score, placedSegments, senones, audio);
     }
 

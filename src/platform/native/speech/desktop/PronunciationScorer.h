@@ -175,8 +175,9 @@ private:
     };
     fsg_model_s* chainGrammar(int alternative, const QList<ChainStep>& steps);
     // Each placed phone's rivalry, by a search of its own over the placed phones (placed: their
-    // segments of the alignment).
-    void measureRivalry(Score& score, const QList<QList<Segment>>& placed, const PcmAudio& audio);
+    // segments of the alignment; frames: the loop's senone scores of the recording).
+    void measureRivalry(Score& score, const QList<QList<Segment>>& placed, const SenoneFrames& frames,
+                        const PcmAudio& audio);
     // Each placed phone's competition, by searches of the placed phones around it over their frames
     // (placed: their segments of the alignment; frames: the loop's senone scores of the recording).
     void measureCompetition(Score& score, const QList<QList<Segment>>& placed, const SenoneFrames& frames,
@@ -200,8 +201,10 @@ private:
     // heard it, its noise and all); see kQuietRoomDb.
     static bool endingStopUnheard(const QList<Phone>& phones, const QList<Segment>& placed,
                                   const PcmAudio& recording);
-    // The measure of Score::consonantsAgainstNone, by two searches over the recording.
-    double consonantsAgainstNone(const Score& score, const PcmAudio& audio);
+    // The measure of Score::consonantsAgainstNone, by searches over the recording (placed: the
+    // phones' segments of the alignment; frames: the loop's senone scores of the recording).
+    double consonantsAgainstNone(const Score& score, const QList<QList<Segment>>& placed,
+                                 const SenoneFrames& frames, const PcmAudio& audio);
     // pausesBetweenWords: silence only between words, none inside one.
     fsg_model_s* alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives,
                                   bool pausesBetweenWords = false);
