@@ -661,7 +661,17 @@ QList<QByteArray> rivalsOf(const QByteArray& phone) {
 // in noise (Scottish, Caribbean and RP English at 130, RP at 175: -77, -39, -89 and -97) came to
 // -20, -9, -15 and -10 (scored 92-100); only the Caribbean "two" heard as "oh" in reverb stays
 // refused. Every reading of the bench's items 0, 1, 11, 12, 21, 22, 26, 29 (with UW after B and R),
-// 35-38, 60-64 and 66-69 scored as before.
+// 35-38, 60-64 and 66-69 scored as before; on the full bench (3,576 readings) only "two" and the
+// "you" of a sentence choice (right words 0.4-1.4 higher) scored otherwise: Caribbean English's 5th
+// percentile of correct readings 3.2 -> 63.2, Scottish English's 77.0 -> 78.0, the phoneme-error AUC
+// 0.807 -> 0.809, the substitution AUC 0.954 -> 0.955, no refusal of a non-answer, choice or "none"
+// changed; the real-time factor 0.147 -> 0.153. Measured too on "two" and vowels said in its place
+// (five men's voices at 130 words a minute, quiet and noisy room, the engine tests' rooms): right
+// readings refused or low went from 0 to 94 (RP, noisy), 0 to 99 (Scottish, noisy), 0 to 66
+// (Caribbean, quiet: its T still placed as G) and 85 to 100 (US, quiet); of the wrong vowels,
+// "tuh" (UH, short) rose from 0 to 84 and 95 in two noisy rooms, RP's "toe" from 88 to 100 (it is
+// 100 in noise either way: this model's OW is the American one, and RP's "oh" fits its UW better),
+// and "taw" (AO) stayed at 0-64 in every room, as it was.
 constexpr const char* kFrontingConsonants = "T D S Z N CH JH SH Y";
 constexpr const char* kFrontedVowel = "UW";
 
