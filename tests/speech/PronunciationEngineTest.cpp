@@ -415,6 +415,11 @@ TEST_F(PronunciationEngineTest, NonAnswersScoreNothing) {
          inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("uh"), 130))},
         {"a lone hesitation with the answer's vowel", QStringLiteral("book"),
          inRoom(spokenBy(QStringLiteral("en-gb"), QStringLiteral("oo"), 130))},
+        // In an echoing room: the word's last stop was placed over the vowel's echo, which only falls.
+        // A fixture, as it was made once (Caribbean English at 175 words a minute, sox's reverb, a
+        // faint pink floor): made here, over this file's fainter floor, other measures refuse it.
+        {"a lone hesitation said like \"aw\", in an echoing room", QStringLiteral("dog"),
+         recorded(fixture(QStringLiteral("uh-echoing-room.wav")))},
         // In a still room: the word's last stop was placed where there is no sound.
         {"a lone hesitation without the answer's last stop", QStringLiteral("book"),
          inRoom(spokenBy(QStringLiteral("en-us"), QStringLiteral("uh")))},
@@ -464,6 +469,11 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
          recorded(fixture(QStringLiteral("bird-echoing-room.wav")))},
         {"a word said with an accent's vowel, in noise", QStringLiteral("mum"),
          inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("mum")), true)},
+        // In an echoing room: its last stop's release rises out of the vowel's echo.
+        {"a short word in an echoing room", QStringLiteral("dog"),
+         inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("dog"), 175, true))},
+        {"a child's short word in an echoing room", QStringLiteral("dog"),
+         inRoom(spokenBy(QStringLiteral("en-gb child"), QStringLiteral("dog"), 130, true))},
         // In a still room: its K's closure is silent, its release heard.
         {"a word that ends in a voiceless stop", QStringLiteral("book"),
          inRoom(spokenBy(QStringLiteral("en-gb-x-rp"), QStringLiteral("book"), 130))},

@@ -581,6 +581,21 @@ constexpr int kPlaceSlackFrames = 2;
 constexpr double kQuietRoomDb = 35.0;
 constexpr double kStopSoundOverFloorDb = 10.0;
 constexpr int kLeastStopSoundFrames = 4;
+// An echoing room is quiet too, and the echo of a lone vowel fills the frames of a stop placed after
+// it: the stop's frames that lie past the speech, in the quiet the recording was cut with (where the
+// level fell under what SpeechActivity hears as speech), hold its sound only from its release, a
+// frame at least kReleaseRiseDb over the quietest frame of the stop before it; an echo only falls.
+// A Caribbean "uh" for "dog" in the bench's reverb (175 words a minute) aligned its G over the echo
+// and the recording's last 200 ms: 21 frames, 10 of them over the floor, 8 of those past the speech,
+// falling from -39 to -47 dBFS with rises of 3 dB at most; the stop's sound counted 10 frames, and it
+// scored 65. Measured on every one-word answer of the bench read in a quiet or an echoing room
+// (every voice and rate): the correct "dog", "book" and "bird" and the one-phoneme error "dok"
+// kept 7, 5, 8 and 4 sounding frames at the least (a K's release after its silent closure rises 25
+// dB or more; a voiced G's closure that fades into the quiet loses up to 3 frames); that "uh" kept 2
+// and so is refused, and every other reading is refused or scored as before. A rise of 6, 10, 15 or
+// 20 dB kept the same least counts but for 1-2 frames of en-us+f3's "dok" and "book" from 10 dB; 6
+// is twice the largest rise of that echo.
+constexpr double kReleaseRiseDb = 6.0;
 
 // A voiceless stop, released with a breath of noise that the free loop hears as a fricative.
 bool aspirated(const QByteArray& phone) {
@@ -1644,9 +1659,17 @@ bool PronunciationScorer::endingStopUnheard(const QList<Phone>& phones, const QL
     if (levels.size() < 5) return false;
     const double floor = frame_levels::floorDb(levels);
     if (frame_levels::loudDb(levels) - floor < kQuietRoomDb) return false;
+    // After the speech, in the quiet the recording was cut with, only a release rising out of what
+    // sounds before it is the stop's: the rest is the vowel's echo, falling.
+    const int speechEnd = int(levels.size()) - int(SpeechActivity::kMarginMs / kFrameMs);
     int sounding = 0;
-    for (int f = std::max(placed.back().first, 0); f <= placed.back().last && f < levels.size(); ++f)
-        if (levels[f] >= floor + kStopSoundOverFloorDb) ++sounding;
+    bool released = false;
+    double lowest = std::numeric_limits<double>::infinity();
+    for (int f = std::max(placed.back().first, 0); f <= placed.back().last && f < levels.size(); ++f) {
+        released = released || levels[f] >= lowest + kReleaseRiseDb;
+        lowest = std::min(lowest, levels[f]);
+        if (levels[f] >= floor + kStopSoundOverFloorDb && (f < speechEnd || released)) ++sounding;
+    }
     return sounding < kLeastStopSoundFrames;
 }
 
