@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <span>
+#include <string_view>
 
 #include <pocketsphinx.h>
 #include <sphinxbase/err.h>
@@ -619,6 +621,17 @@ const PhoneClass& classOf(const QByteArray& phone) {
     return kVowels;
 }
 
+// Whether an alignment's placed phones (expected or replaced, in order) say this pronunciation, each
+// replaced one as another of its class.
+bool saysPronunciation(std::span<const PhoneWord> phones, const QList<QByteArray>& pronunciation) {
+    if (phones.size() != size_t(pronunciation.size())) return false;
+    for (qsizetype k = 0; k < pronunciation.size(); ++k)
+        if (phones[k].kind == kReplaced ? &classOf(phones[k].phone) != &classOf(pronunciation[k])
+                                        : phones[k].phone != pronunciation[k])
+            return false;
+    return true;
+}
+
 // The phones a learner says in place of a vowel or a fricative, the rivals its rivalry, class
 // margin and competition (see Phone) measure it against; a phone of a smaller class (stops, nasals,
 // liquids and glides), or one not listed, has every other phone of its class. Among fifteen vowels
@@ -687,12 +700,15 @@ QList<QByteArray> rivalsOf(const QByteArray& phone) {
 // "tuh" (UH, short) rose from 0 to 84 and 95 in two noisy rooms, RP's "toe" from 88 to 100 (it is
 // 100 in noise either way: this model's OW is the American one, and RP's "oh" fits its UW better),
 // and "taw" (AO) stayed at 0-64 in every room, as it was.
-constexpr const char* kFrontingConsonants = "T D S Z N CH JH SH Y";
+constexpr std::array<std::string_view, 9> kFrontingConsonants = {"T",  "D",  "S",  "Z", "N",
+                                                                 "CH", "JH", "SH", "Y"};
 constexpr const char* kFrontedVowel = "UW";
 
 // Whether the phone, after that one, is the model's fronted unit.
 bool frontedAfter(const QByteArray& before, const QByteArray& phone) {
-    return phone == kFrontedVowel && QByteArray(kFrontingConsonants).split(' ').contains(before);
+    return phone == kFrontedVowel && std::find(kFrontingConsonants.begin(), kFrontingConsonants.end(),
+                                               std::string_view(before.constData(), size_t(before.size()))) !=
+                                         kFrontingConsonants.end();
 }
 
 // A measure as 0..1 by its class's range: 1 at or above `right`, 0 at or below `wrong`, linear between.
@@ -1258,22 +1274,19 @@ fsg_model_s* PronunciationScorer::chainGrammar(int alternative, const QList<Chai
 QList<PronunciationScorer::Segment> PronunciationScorer::consonantsTakenBack(
     QList<Segment>& path, const QList<Pronunciation>& word, const QList<QList<int>>& best) const {
     QList<qsizetype> placed;  // the path's expected and replaced phones, in order
+    QList<PhoneWord> phones;  // and what they are
     for (qsizetype i = 0; i < path.size(); ++i)
         if (const PhoneWord phone = parsePhoneWord(path[i].word);
-            path[i].last >= path[i].first && (phone.kind == kExpected || phone.kind == kReplaced))
+            path[i].last >= path[i].first && (phone.kind == kExpected || phone.kind == kReplaced)) {
             placed.append(i);
+            phones.append(phone);
+        }
     QList<Segment> taken;
     for (const Pronunciation& pronunciation : word) {
-        bool fits = pronunciation.size() == placed.size();
-        for (qsizetype k = 0; k < placed.size() && fits; ++k) {
-            const PhoneWord phone = parsePhoneWord(path[placed[k]].word);
-            fits = phone.kind == kReplaced ? &classOf(phone.phone) == &classOf(pronunciation[k])
-                                           : phone.phone == pronunciation[k];
-        }
-        if (!fits) continue;
+        if (!saysPronunciation(phones, pronunciation)) continue;
         for (qsizetype k = 0; k < placed.size(); ++k) {
             Segment& segment = path[placed[k]];
-            const PhoneWord phone = parsePhoneWord(segment.word);
+            const PhoneWord& phone = phones[k];
             if (phone.kind != kReplaced || &classOf(phone.phone) == &kVowels) continue;
             const int expected = _senonePhones.indexOf(pronunciation[k]),
                       heard = _senonePhones.indexOf(phone.phone);
@@ -1304,12 +1317,9 @@ int PronunciationScorer::learnersVowels(const QList<Segment>& segments,
             word.position >= alternatives[word.alternative].size())
             return 0;
         for (const Pronunciation& pronunciation : alternatives[word.alternative][word.position]) {
-            bool fits = pronunciation.size() == last - first;
-            for (qsizetype k = 0; k < pronunciation.size() && fits; ++k)
-                fits = phones[first + k].kind == kReplaced
-                           ? &classOf(phones[first + k].phone) == &classOf(pronunciation[k])
-                           : phones[first + k].phone == pronunciation[k];
-            if (!fits) continue;
+            if (!saysPronunciation(std::span(phones).subspan(size_t(first), size_t(last - first)),
+                                   pronunciation))
+                continue;
             int count = 0;
             for (qsizetype k = 0; k < pronunciation.size(); ++k)
                 if (phones[first + k].kind == kReplaced && &classOf(pronunciation[k]) == &kVowels &&
@@ -1552,41 +1562,40 @@ double PronunciationScorer::consonantsAgainstNone(const Score& score,
         for (const Phone& phone : word)
             if (consonant(phone)) consonantFrames += phone.frames;
     if (consonantFrames == 0) return none;
-    // The placed phones in order; with `skippable`, each consonant may also be left out.
-    const auto grammar = [&](bool skippable) {
-        QList<ChainStep> steps;
-        for (qsizetype i = 0; i < score.phones.size(); ++i)
-            for (const Phone& phone : score.phones[i])
-                steps.append({int(i), {phone.placedAs.isEmpty() ? phone.name : phone.placedAs},
-                              skippable && consonant(phone)});
-        return chainGrammar(score.alternative, steps);
+    // The placed phones in order, each consonant skippable where asked; a consonant taken back as the
+    // phone the alignment placed.
+    QList<ChainStep> steps;
+    qsizetype fronted = 0;  // the step of the first vowel of the model's fronted unit (none: 0)
+    int split = 0;          // its first frame
+    for (qsizetype i = 0; i < score.phones.size(); ++i)
+        for (qsizetype k = 0; k < score.phones[i].size(); ++k) {
+            const Phone& phone = score.phones[i][k];
+            if (fronted == 0 && k > 0 && i < placedSegments.size() && k < placedSegments[i].size() &&
+                frontedAfter(score.phones[i][k - 1].name, phone.name)) {
+                fronted = steps.size();
+                split = placedSegments[i][k].first;
+            }
+            steps.append(
+                {int(i), {phone.placedAs.isEmpty() ? phone.name : phone.placedAs}, consonant(phone)});
+        }
+    const auto chain = [&](qsizetype from, qsizetype to, bool skippable) {
+        QList<ChainStep> part = steps.mid(from, to - from);
+        for (ChainStep& step : part) step.skippable = skippable && step.skippable;
+        return chainGrammar(score.alternative, part);
     };
     int placed = 0, without = 0;
-    if (search(grammar(false), audio, &placed).isEmpty() || search(grammar(true), audio, &without).isEmpty())
+    if (search(chain(0, steps.size(), false), audio, &placed).isEmpty() ||
+        search(chain(0, steps.size(), true), audio, &without).isEmpty())
         return none;
     // A fronted unit's vowel after its consonant (kFrontingConsonants): the placed phones also in two
     // searches, up to the vowel and from it, which gives the vowel the back unit; their best.
-    for (qsizetype i = 0; i < score.phones.size() && i < placedSegments.size() && frames.frames() > 0; ++i)
-        for (qsizetype k = 1; k < score.phones[i].size() && k < placedSegments[i].size(); ++k) {
-            if (!frontedAfter(score.phones[i][k - 1].name, score.phones[i][k].name)) continue;
-            QList<ChainStep> before, from;
-            for (qsizetype w = 0; w < score.phones.size(); ++w)
-                for (qsizetype j = 0; j < score.phones[w].size(); ++j) {
-                    const Phone& phone = score.phones[w][j];
-                    (w < i || (w == i && j < k) ? before : from)
-                        .append({int(w), {phone.placedAs.isEmpty() ? phone.name : phone.placedAs}});
-                }
-            const int split = placedSegments[i][k].first;
-            int first = 0, second = 0;
-            if (split > 0 &&
-                !search(chainGrammar(score.alternative, before), audio, &first, frames.window(0, split - 1))
-                     .isEmpty() &&
-                !search(chainGrammar(score.alternative, from), audio, &second,
-                        frames.window(split, frames.frames() - 1))
-                     .isEmpty())
-                placed = std::max(placed, first + second);
-            return double(placed - without) / consonantFrames;
-        }
+    int first = 0, second = 0;
+    if (fronted > 0 && split > 0 && frames.frames() > 0 &&
+        !search(chain(0, fronted, false), audio, &first, frames.window(0, split - 1)).isEmpty() &&
+        !search(chain(fronted, steps.size(), false), audio, &second,
+                frames.window(split, frames.frames() - 1))
+             .isEmpty())
+        placed = std::max(placed, first + second);
     return double(placed - without) / consonantFrames;
 }
 
