@@ -293,6 +293,16 @@ TEST_F(PronunciationEngineTest, MultipleChoiceNamesTheAlternativeReadAndScoresIt
     ASSERT_EQ(cat.status, SpeechResult::Status::Done) << lastText.toStdString();
     EXPECT_EQ(cat.alternative, 0) << lastText.toStdString();
     EXPECT_GE(cat.score, 60) << lastText.toStdString();
+    // A "cat" in a noisy room whose K's breath the noise leaves heard as HH, where "dog" or "pig" would
+    // take it for their own first stop, or the silence that refuses every alternative.
+    for (const auto& [voice, rate] : {std::pair{"en-us", 130}, {"en-us+f3", 130}, {"en-us child", 175}}) {
+        const SpeechResult result =
+            scored(QStringLiteral("cat|dog|pig"),
+                   inRoom(spokenBy(QLatin1String(voice), QStringLiteral("cat"), rate), true));
+        ASSERT_EQ(result.status, SpeechResult::Status::Done) << voice << ": " << lastText.toStdString();
+        EXPECT_EQ(result.alternative, 0) << voice << ": " << lastText.toStdString();
+        EXPECT_GE(result.score, 60) << voice << ": " << lastText.toStdString();
+    }
     // Alternatives that differ in their last word, read in a noisy room: the right one's alignment
     // pauses in the closure of the K of "like", which the noise fills, and that is no speech unexplained.
     for (const char* voice : {"en-gb-x-rp", "en-gb-scotland"}) {

@@ -63,6 +63,22 @@ constexpr char kExpected = 'e';
 constexpr char kGarbage = 'g';
 // "_r<alternative>_<position>_aa": another phone of the expected one's class heard in its place.
 constexpr char kReplaced = 'r';
+// "_a<alternative>_<position>_hh": a voiceless stop's breath after its release, the stop's own. In a
+// choice among single words a P, T or K before a vowel may be followed by it (alignmentGrammar's
+// `breath`): in a noisy room the free loop hears the breath of a "cat"'s K as HH, which the model's K
+// does not fit, and the alignment put the K in the quiet the recording was cut with and left its
+// breath to silence (a pause inside the word, which refused every alternative) or gave the breath to
+// the D of "dog" or the P of "pig". The breath's frames count as explained speech and are no phone's;
+// the consonants' measure (consonantsAgainstNone) allows it too, where without it a K placed so was
+// measured as missing. On the full bench (3,576 readings) the noisy "cat" was named right 8 more
+// times (10 of 18, 2 before; multiple choice 359 to 367 of 378) and no other reading's outcome
+// changed (nine right "pig" moved by -4 to +11 points, their P's breath no longer measured as the P);
+// in the engine tests' rooms (9 voices, 2 rates, quiet and noisy: "cat", "dog", "pig",
+// "uh" and "hmm" for "cat|dog|pig", 180 readings) 162 to 167 were right and none went wrong. A first
+// measure, HH after such stops as a phone of the word in every alignment, took the substitution AUC
+// from 0.955 to 0.935 and named a noisy "It is a pen." "It is a cat.": sentences are left without it.
+constexpr char kAspiration = 'a';
+constexpr const char* kAspirationPhone = "HH";
 
 QByteArray phoneWord(char kind, int alternative, int position, const QByteArray& phone) {
     return '_' + QByteArray(1, kind) + QByteArray::number(alternative) + '_' + QByteArray::number(position) +
@@ -89,7 +105,7 @@ PhoneWord parsePhoneWord(const QByteArray& word) {
     const QList<QByteArray> parts = word.split('_');
     if (parts.size() != 4 || !parts[0].isEmpty() || parts[1].size() < 2) return {};
     const char kind = parts[1][0];
-    if (kind != kExpected && kind != kGarbage && kind != kReplaced) return {};
+    if (kind != kExpected && kind != kGarbage && kind != kReplaced && kind != kAspiration) return {};
     bool alternativeOk = false, positionOk = false;
     PhoneWord parsed{.kind = kind,
                      .alternative = parts[1].mid(1).toInt(&alternativeOk),
@@ -934,6 +950,7 @@ bool PronunciationScorer::addWords(int alternatives, const QList<int>& words) {
             for (const char* phone : kPhones)
                 for (char kind : {kExpected, kGarbage, kReplaced})
                     missing.append({phoneWord(kind, a, i, phone), phone});
+            missing.append({phoneWord(kAspiration, a, i, kAspirationPhone), kAspirationPhone});
         }
     // The searches learn of the new words with the last one.
     for (qsizetype i = 0; i < missing.size(); ++i)
@@ -1179,7 +1196,7 @@ int PronunciationScorer::skipScore() const {
 }
 
 fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives,
-                                                   bool pausesBetweenWords) {
+                                                   bool pausesBetweenWords, bool breath) {
     logmath_t* logmath = ps_get_logmath(_decoder);
     const float lw = cmd_ln_float32_r(ps_get_config(_decoder), "-lw");
     const int32 garbage = odds(kGarbagePhoneProbability / double(std::size(kPhones)));
@@ -1188,12 +1205,18 @@ fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronu
     const int32 replaced = odds(kReplacedPhoneProbability);
     // State 0 starts every alternative and state 1 ends them. An alternative of n words has n - 1
     // inner word boundaries; each word a garbage loop state and a state between each two of its phones.
+    const auto breathAfter = [&](const Pronunciation& phones, qsizetype p) {
+        return breath && aspirated(phones[p]) && p + 1 < phones.size() && &classOf(phones[p + 1]) == &kVowels;
+    };
     int states = 2;
     for (const QList<QList<Pronunciation>>& words : alternatives) {
         states += std::max(0, int(words.size()) - 1);
         for (const QList<Pronunciation>& word : words) {
             ++states;
-            for (const Pronunciation& p : word) states += std::max(0, int(p.size()) - 1);
+            for (const Pronunciation& p : word) {
+                states += std::max(0, int(p.size()) - 1);
+                for (qsizetype k = 0; k < p.size(); ++k) states += breathAfter(p, k) ? 1 : 0;
+            }
         }
     }
     fsg_model_t* fsg = fsg_model_init(kAlignment, logmath, lw, states);
@@ -1217,6 +1240,14 @@ fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronu
                     const int wid =
                         fsg_model_word_add(fsg, phoneWord(kExpected, int(a), i, phones[p]).constData());
                     fsg_model_trans_add(fsg, int32(state), target, 0, wid);
+                    if (breathAfter(phones, p)) {
+                        const int released = next++;
+                        fsg_model_trans_add(fsg, int32(state), released, 0, wid);
+                        fsg_model_trans_add(
+                            fsg, released, target, 0,
+                            fsg_model_word_add(
+                                fsg, phoneWord(kAspiration, int(a), i, kAspirationPhone).constData()));
+                    }
                     // In a multiple choice too: an alternative passes for another only where its
                     // replaced phones cost less than the other's own. On the scoring bench the best
                     // path of all the alternatives named one other than the one read in 13 of 216
@@ -1255,17 +1286,28 @@ fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronu
 }
 
 fsg_model_s* PronunciationScorer::chainGrammar(int alternative, const QList<ChainStep>& steps) {
+    const int breaths =
+        int(std::count_if(steps.begin(), steps.end(), [](const ChainStep& s) { return s.breath; }));
     fsg_model_t* fsg =
         fsg_model_init(kAlignment, ps_get_logmath(_decoder), cmd_ln_float32_r(ps_get_config(_decoder), "-lw"),
-                       int(steps.size()) + 1);
+                       int(steps.size()) + 1 + breaths);
     fsg->start_state = 0;
     fsg->final_state = int(steps.size());
+    int next = int(steps.size()) + 1;  // the states after a stop, before its breath
     for (int state = 0; state < steps.size(); ++state) {
         const ChainStep& step = steps[state];
-        for (const QByteArray& phone : step.phones)
+        const int released = step.breath ? next++ : -1;
+        for (const QByteArray& phone : step.phones) {
+            const int wid =
+                fsg_model_word_add(fsg, phoneWord(kReplaced, alternative, step.word, phone).constData());
+            fsg_model_trans_add(fsg, state, state + 1, 0, wid);
+            if (released >= 0) fsg_model_trans_add(fsg, state, released, 0, wid);
+        }
+        if (released >= 0)
             fsg_model_trans_add(
-                fsg, state, state + 1, 0,
-                fsg_model_word_add(fsg, phoneWord(kReplaced, alternative, step.word, phone).constData()));
+                fsg, released, state + 1, 0,
+                fsg_model_word_add(
+                    fsg, phoneWord(kAspiration, alternative, step.word, kAspirationPhone).constData()));
         if (step.skippable) fsg_model_null_trans_add(fsg, state, state + 1, 0);
     }
     return fsg;
@@ -1388,7 +1430,7 @@ QList<PronunciationScorer::Segment> PronunciationScorer::alignChoice(
                 }
                 if (squeezed) fitted -= kChoiceSqueezedCost;
             }
-            if (phone.kind == kExpected || phone.kind == kReplaced) continue;
+            if (phone.kind == kExpected || phone.kind == kReplaced || phone.kind == kAspiration) continue;
             if (phone.kind == 0 && !phones.isEmpty() && i > phones.front() && i < phones.back()) {
                 const auto after = std::upper_bound(phones.begin(), phones.end(), i);
                 if (parsePhoneWord(path[*(after - 1)].word).position !=
@@ -1405,7 +1447,7 @@ QList<PronunciationScorer::Segment> PronunciationScorer::alignChoice(
     };
     // The best path of one grammar of all the alternatives, and each other alternative's own.
     int score = 0;
-    QList<Segment> best = search(alignmentGrammar(alternatives), audio, &score);
+    QList<Segment> best = search(alignmentGrammar(alternatives, false, !sentences), audio, &score);
     if (best.isEmpty()) return best;
     if (pathScore) *pathScore = score;
     double bestFit = fit(best, score);
@@ -1424,7 +1466,7 @@ QList<PronunciationScorer::Segment> PronunciationScorer::alignChoice(
         QList<QList<QList<Pronunciation>>> alone(alternatives.size());
         alone[a] = alternatives[a];
         int aloneScore = 0;
-        const QList<Segment> path = search(alignmentGrammar(alone), audio, &aloneScore);
+        const QList<Segment> path = search(alignmentGrammar(alone, false, !sentences), audio, &aloneScore);
         if (path.isEmpty()) continue;
         if (const double f = fit(path, aloneScore); f > bestFit) {
             bestFit = f;
@@ -1554,7 +1596,8 @@ void PronunciationScorer::measureCompetition(Score& score, const QList<QList<Seg
 
 double PronunciationScorer::consonantsAgainstNone(const Score& score,
                                                   const QList<QList<Segment>>& placedSegments,
-                                                  const SenoneFrames& frames, const PcmAudio& audio) {
+                                                  const SenoneFrames& frames, const PcmAudio& audio,
+                                                  bool breath) {
     constexpr double none = std::numeric_limits<double>::quiet_NaN();
     const auto consonant = [](const Phone& phone) { return &classOf(phone.name) != &kVowels; };
     int consonantFrames = 0;
@@ -1575,8 +1618,12 @@ double PronunciationScorer::consonantsAgainstNone(const Score& score,
                 fronted = steps.size();
                 split = placedSegments[i][k].first;
             }
-            steps.append(
-                {int(i), {phone.placedAs.isEmpty() ? phone.name : phone.placedAs}, consonant(phone)});
+            const QByteArray placedAs = phone.placedAs.isEmpty() ? phone.name : phone.placedAs;
+            steps.append({int(i),
+                          {placedAs},
+                          consonant(phone),
+                          breath && aspirated(placedAs) && k + 1 < score.phones[i].size() &&
+                              &classOf(score.phones[i][k + 1].name) == &kVowels});
         }
     const auto chain = [&](qsizetype from, qsizetype to, bool skippable) {
         QList<ChainStep> part = steps.mid(from, to - from);
@@ -2024,6 +2071,10 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         const PhoneWord phone = parsePhoneWord(segment.word);
         const bool expectedPhone = (phone.kind == kExpected || phone.kind == kReplaced) &&
                                    phone.alternative == score.alternative && phone.position < words;
+        if (phone.kind == kAspiration) {
+            speechFrames += frames;  // explained, by the stop before it, and not measured as a phone
+            continue;
+        }
         if (phone.kind != 0 && phone.alternative == score.alternative && phone.position >= 0 &&
             phone.position < words)
             taken[phone.position] = true;
@@ -2151,7 +2202,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         }
     }
     if (!score.refused && oneWord) {
-        score.consonantsAgainstNone = consonantsAgainstNone(score, placedSegments, senones, audio);
+        score.consonantsAgainstNone = consonantsAgainstNone(score, placedSegments, senones, audio, choice);
         if (score.consonantsAgainstNone < kLeastConsonantsAgainstNone ||
             (score.consonantsAgainstNone < kLeastConsonantsNearHesitation &&
              score.againstHesitation < kNearHesitation))

@@ -172,6 +172,7 @@ private:
         int word = 0;
         QList<QByteArray> phones;
         bool skippable = false;
+        bool breath = false;  // a voiceless stop that may be followed by its breath (kAspiration)
     };
     fsg_model_s* chainGrammar(int alternative, const QList<ChainStep>& steps);
     // Each placed phone's rivalry, by a search of its own over the placed phones (placed: their
@@ -194,8 +195,8 @@ private:
     // Whether a one-word choice's word was a vowel alone: its consonants each replaced by another or
     // squeezed, one of them replaced, none heard where it is made, and none of them heard by the free
     // loop over the word (word: its pronunciations); see kPlaces.
-    static bool vowelAlone(const QList<Phone>& phones, const QList<Segment>& placed, const QList<Segment>& heard,
-                           const QList<Pronunciation>& word, int frames);
+    static bool vowelAlone(const QList<Phone>& phones, const QList<Segment>& placed,
+                           const QList<Segment>& heard, const QList<Pronunciation>& word, int frames);
     // Whether a word that ends in a vowel and a stop was read in a quiet room with no sound where its
     // stop was placed (placed: its phones' segments of the alignment; recording: as the microphone
     // heard it, its noise and all); see kQuietRoomDb.
@@ -204,10 +205,11 @@ private:
     // The measure of Score::consonantsAgainstNone, by searches over the recording (placed: the
     // phones' segments of the alignment; frames: the loop's senone scores of the recording).
     double consonantsAgainstNone(const Score& score, const QList<QList<Segment>>& placed,
-                                 const SenoneFrames& frames, const PcmAudio& audio);
-    // pausesBetweenWords: silence only between words, none inside one.
+                                 const SenoneFrames& frames, const PcmAudio& audio, bool breath);
+    // pausesBetweenWords: silence only between words, none inside one; breath: a voiceless stop before
+    // a vowel may be followed by its breath (kAspiration).
     fsg_model_s* alignmentGrammar(const QList<QList<QList<Pronunciation>>>& alternatives,
-                                  bool pausesBetweenWords = false);
+                                  bool pausesBetweenWords = false, bool breath = false);
     // The alignment of the alternative read (see kChoiceUnexplainedCost), its own alone or the best path of
     // one grammar of them all; heard: per frame, whether the free loop heard a phone there. pathScore:
     // that alignment's.
