@@ -203,7 +203,8 @@ private:
     static bool endingStopUnheard(const QList<Phone>& phones, const QList<Segment>& placed,
                                   const PcmAudio& recording);
     // The measure of Score::consonantsAgainstNone, by searches over the recording (placed: the
-    // phones' segments of the alignment; frames: the loop's senone scores of the recording).
+    // phones' segments of the alignment; frames: the loop's senone scores of the recording; breath: a
+    // voiceless stop before a vowel may be followed by its breath, as in a choice's alignment).
     double consonantsAgainstNone(const Score& score, const QList<QList<Segment>>& placed,
                                  const SenoneFrames& frames, const PcmAudio& audio, bool breath);
     // pausesBetweenWords: silence only between words, none inside one; breath: a voiceless stop before
