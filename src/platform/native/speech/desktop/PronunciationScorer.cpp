@@ -74,9 +74,11 @@ constexpr char kReplaced = 'r';
 // times (10 of 18, 2 before; multiple choice 359 to 367 of 378) and no other reading's outcome
 // changed (nine right "pig" moved by -4 to +11 points, their P's breath no longer measured as the P);
 // in the engine tests' rooms (9 voices, 2 rates, quiet and noisy: "cat", "dog", "pig",
-// "uh" and "hmm" for "cat|dog|pig", 180 readings) 162 to 167 were right and none went wrong. A first
-// measure, HH after such stops as a phone of the word in every alignment, took the substitution AUC
-// from 0.955 to 0.935 and named a noisy "It is a pen." "It is a cat.": sentences are left without it.
+// "uh" and "hmm" for "cat|dog|pig", 180 readings) 162 to 167 were right and none went wrong. In every
+// alignment, the breath named two "It is a pen." (en-us+f3 in noise, a child in an echoing room)
+// "It is a cat." and took the substitution AUC to 0.954 (0.937 against the same word read right, from
+// 0.941); as a phone of the word, to 0.935: sentences are left without it. One-word answers that are
+// not a choice are too: it changed two scores of theirs by a point and nothing else.
 constexpr char kAspiration = 'a';
 constexpr const char* kAspirationPhone = "HH";
 
