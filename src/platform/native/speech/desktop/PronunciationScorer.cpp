@@ -639,6 +639,12 @@ const PhoneClass& classOf(const QByteArray& phone) {
     return kVowels;
 }
 
+// Whether a stop may be followed by its breath (kAspiration) before the phone after it: a voiceless
+// stop before a vowel.
+bool breathBefore(const QByteArray& stop, const QByteArray& next) {
+    return aspirated(stop) && &classOf(next) == &kVowels;
+}
+
 // Whether an alignment's placed phones (expected or replaced, in order) say this pronunciation, each
 // replaced one as another of its class.
 bool saysPronunciation(std::span<const PhoneWord> phones, const QList<QByteArray>& pronunciation) {
@@ -1208,7 +1214,7 @@ fsg_model_s* PronunciationScorer::alignmentGrammar(const QList<QList<QList<Pronu
     // State 0 starts every alternative and state 1 ends them. An alternative of n words has n - 1
     // inner word boundaries; each word a garbage loop state and a state between each two of its phones.
     const auto breathAfter = [&](const Pronunciation& phones, qsizetype p) {
-        return breath && aspirated(phones[p]) && p + 1 < phones.size() && &classOf(phones[p + 1]) == &kVowels;
+        return breath && p + 1 < phones.size() && breathBefore(phones[p], phones[p + 1]);
     };
     int states = 2;
     for (const QList<QList<Pronunciation>>& words : alternatives) {
@@ -1624,8 +1630,8 @@ double PronunciationScorer::consonantsAgainstNone(const Score& score,
             steps.append({int(i),
                           {placedAs},
                           consonant(phone),
-                          breath && aspirated(placedAs) && k + 1 < score.phones[i].size() &&
-                              &classOf(score.phones[i][k + 1].name) == &kVowels});
+                          breath && k + 1 < score.phones[i].size() &&
+                              breathBefore(placedAs, score.phones[i][k + 1].name)});
         }
     const auto chain = [&](qsizetype from, qsizetype to, bool skippable) {
         QList<ChainStep> part = steps.mid(from, to - from);
@@ -2071,12 +2077,12 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         const int frames = segment.last - segment.first + 1;
         if (frames <= 0) continue;
         const PhoneWord phone = parsePhoneWord(segment.word);
-        const bool expectedPhone = (phone.kind == kExpected || phone.kind == kReplaced) &&
-                                   phone.alternative == score.alternative && phone.position < words;
         if (phone.kind == kAspiration) {
             speechFrames += frames;  // explained, by the stop before it, and not measured as a phone
             continue;
         }
+        const bool expectedPhone = (phone.kind == kExpected || phone.kind == kReplaced) &&
+                                   phone.alternative == score.alternative && phone.position < words;
         if (phone.kind != 0 && phone.alternative == score.alternative && phone.position >= 0 &&
             phone.position < words)
             taken[phone.position] = true;
