@@ -589,6 +589,9 @@ TEST_F(PronunciationEngineTest, MultipleChoiceOfNoneReadScoresEveryWordZero) {
         {QStringLiteral("red|blue"), QStringLiteral("green"), false, QStringLiteral("en-us child"), 130,
          true},
         {QStringLiteral("cat|dog|pig"), QStringLiteral("uh"), false, QStringLiteral("en-029"), 175, true},
+        // A lone "uh" said like "aw" by a woman in a quiet room: "dog" with its D in the quiet before
+        // it and its G in the quiet after it, where a said G has its voicing or its release.
+        {QStringLiteral("cat|dog|pig"), QStringLiteral("uh"), false, QStringLiteral("en-029+f4")},
         // Another short sentence, whose vowels "I like red" takes for ones a learner says in its own.
         {QStringLiteral("I like green.|I like blue.|I like red."), QStringLiteral("It is a pen."), true,
          QStringLiteral("en-us child"), 175},
