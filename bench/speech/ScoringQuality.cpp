@@ -3,9 +3,10 @@
 // 10 dB SNR, with reverb): correct readings, one-word substitutions, one-phoneme errors (espeak-ng's
 // [[...]] phoneme input), skipped words, non-answers (hesitations, a tone melody, reversed-speech
 // babble, noise) and multiple choice.
-//   bench_scoring_quality [--quick] [--threads N] [--dump FILE] [--item N]
-// --quick: one condition per voice and rate instead of all three; --dump: one line per scored word;
-// --item: only the Nth reading of the table.
+//   bench_scoring_quality [--quick] [--held-out] [--threads N] [--dump FILE] [--item N]
+// --quick: one condition per voice and rate instead of all three; --held-out: voices that no limit
+// or range of the scorer was fitted on, in place of those that they were; --dump: one line per
+// scored word; --item: only the Nth reading of the table.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -35,6 +37,11 @@ namespace {
 // formant a fifth higher (a shorter vocal tract). The model learnt from adult voices, most of them men's.
 const char* const kVoices[] = {"en-us",     "en-gb",    "en-gb-scotland", "en-029",     "en-gb-x-rp",
                                "en-us-nyc", "en-us+f3", "en-us child",    "en-gb child"};
+// Voices the scorer's limits and ranges were never measured on: Lancashire and West Midlands
+// English, another man's voice, two women's at a lower pitch than en-us+f3 (160-175 Hz, where
+// en-us+f3 speaks at 174-235), one of them Caribbean, and espeak-ng's Klatt synthesiser.
+const char* const kHeldOutVoices[] = {"en-gb-x-gbclan", "en-gb-x-gbcwmd", "en-us+m3",
+                                      "en-us+f4",       "en-029+f4",      "en-us+klatt"};
 const int kRates[] = {130, 175};
 const char* const kConditions[] = {"clean", "noise", "reverb"};
 
@@ -320,7 +327,7 @@ const char* kindName(Kind kind) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    bool quick = false;
+    bool quick = false, heldOut = false;
     int threads = 3;
     QString dumpPath;
     int only = -1;
@@ -328,6 +335,8 @@ int main(int argc, char** argv) {
         const QString arg = argv[i];
         if (arg == "--quick")
             quick = true;
+        else if (arg == "--held-out")
+            heldOut = true;
         else if (arg == "--threads" && i + 1 < argc)
             threads = std::max(1, atoi(argv[++i]));
         else if (arg == "--dump" && i + 1 < argc)
@@ -354,12 +363,14 @@ int main(int argc, char** argv) {
         const Item& item = items()[i];
         if (only >= 0 && i != only) continue;
         int n = 0;
-        for (const char* voice : kVoices)
+        const std::span<const char* const> voices =
+            heldOut ? std::span<const char* const>(kHeldOutVoices) : std::span<const char* const>(kVoices);
+        for (const char* voice : voices)
             for (int rate : kRates)
                 for (const char* condition : kConditions) {
                     const int which = n++;
                     if (quick && which % 3 != (which / 3) % 3) continue;
-                    if (!item.anyVoice && (voice != kVoices[0] || rate != kRates[0])) continue;
+                    if (!item.anyVoice && (voice != voices.front() || rate != kRates[0])) continue;
                     jobs.push_back({i, voice, rate, condition});
                 }
     }

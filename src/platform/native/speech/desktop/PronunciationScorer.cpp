@@ -599,11 +599,10 @@ constexpr int kPlaceSlackFrames = 2;
 // and scored no other reading otherwise. A quiet room of 35 dB keeps a stop's release 25 dB under
 // the vowel 10 dB over the floor.
 // A choice of single words is held to it too, for the word it names. On the bench's voices it
-// changed no reading; on six voices none of these limits was fitted on (en-gb-x-gbclan,
-// en-gb-x-gbcwmd, en-us+m3, en-gb+f2, en-029+f4 and en-us+klatt, 2,388 readings) it told 8 more
-// hesitations for "cat|dog|pig" as none of them (166 of 180 -> 174), a Caribbean woman's "uh" among
-// them, named "dog" at 92 in a quiet room with its D in the quiet before the vowel and its G in the
-// quiet after it, and named every right answer as before.
+// changed no reading; on the voices none of these limits was fitted on (the scoring bench's
+// --held-out, 2,388 readings) it told 8 more hesitations for "cat|dog|pig" as none of them (166 of
+// 180 -> 174), a Caribbean woman's "uh" among them, named "dog" at 92 in a quiet room with its D in
+// the quiet before the vowel and its G in the quiet after it, and named every right answer as before.
 constexpr double kQuietRoomDb = 35.0;
 constexpr double kStopSoundOverFloorDb = 10.0;
 constexpr int kLeastStopSoundFrames = 4;
