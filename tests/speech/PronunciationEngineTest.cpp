@@ -497,6 +497,9 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
         {"a child's sentence", QStringLiteral("My favourite colour is blue."),
          inRoom(
              spokenBy(QStringLiteral("en-gb child"), QStringLiteral("My favourite colour is blue."), 130))},
+        // A woman's voice as low as a high man's (about 160 Hz), heard through the warp between theirs.
+        {"a low woman's short word", QStringLiteral("dog"),
+         inRoom(spokenBy(QStringLiteral("en-us+f4"), QStringLiteral("dog"), 175))},
     };
     for (const Heard& c : cases) {
         const SpeechResult result = scored(c.expected, c.audio);

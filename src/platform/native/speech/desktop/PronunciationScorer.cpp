@@ -822,7 +822,26 @@ struct VoiceWarp {
 // the first's 5th percentiles rose from 54-70 to 72-75; with 1.6 from 250 Hz, the second's from 0-11
 // to 58-64. The step reaches none of the bench's voices, and it scored the bench's tone melody (read
 // as 296 Hz) for "Good morning teacher" in noise, which the warp of 1.35 refuses: it is not kept.
-constexpr VoiceWarp kWarps[] = {{0.0, 1.0}, {165.0, 1.35}};
+// Where a high man's voice and a low woman's meet, pitch cannot tell them apart: espeak-ng's men at
+// their highest pitch (-p 90 to 99) and its en-us+f4 and en-029+f4 women speak at 148-178 Hz alike,
+// the women's one-word answers under 165 Hz. There a middle warp, 1.15 (near the geometric mean of
+// 1 and 1.35), from 150 Hz, and the woman's from 170 (under the bench's woman's least, 174). On the
+// bench's voices it scored one reading otherwise (en-us+f3's "sun" in reverb, 84 -> 100). On the
+// bench's --held-out voices (2,388 readings), against the one step at 165: en-us+f4's 5th
+// percentile of correct readings 0 -> 62.1 (its "dog", refused in a quiet room, 79), en-029+f4's 0
+// -> 0 (mean 73.8 -> 75.2), substitution AUC 0.931 -> 0.932, phoneme-error AUC 0.779 -> 0.782,
+// multiple choice right 229 -> 231 of 252, non-answers refused 471 -> 469 of 480 (the women's "uh"
+// and "er" for "bird" in noise); in the engine tests' still room, of nine one-word answers by the two
+// women, a "dog" at 175 words a minute went from refused to 80 and a "bird" at 175 from 100 to
+// refused, the rest within 5 points. On five men's voices at those pitches (en-us at -p 90 and 99,
+// en-gb at 95, RP and Scottish English at 99; 1,992 readings): 5th percentiles 74.2 / 64.1 / 73.1 /
+// 76.0 / 69.0 -> 68.2 / 71.1 / 75.2 / 75.0 / 71.2, substitution AUC 0.940 -> 0.948, phoneme-error
+// AUC 0.767 -> 0.789, non-answers 382 -> 385 of 402, multiple choice 194 -> 196 of 210, none of
+// them told 147 -> 149 of 150. The woman's one step moved down to 150 Hz instead took en-gb's at
+// -p 95 to 2.8 and RP's at 99 to 57.5 (with the two women, substitution AUC 0.939 -> 0.905).
+// Its loop decoder costs 7 MB (a test process's peak 111 -> 118 MB) and 20-60 ms of the model's
+// load (bench_speech: 238-275 -> 293-298 ms).
+constexpr VoiceWarp kWarps[] = {{0.0, 1.0}, {150.0, 1.15}, {170.0, 1.35}};
 // Over the fourth formant of a child's voice, where only the fricatives' noise is left. With 4000,
 // 4500, 5000, 5500 and 6000 Hz, on the raised voices as above: 5th percentiles 73.5-83.2 (the
 // least 73.5 at 4000 Hz), substitution AUC 0.954-0.972, phoneme-error AUC 0.767-0.796, multiple
