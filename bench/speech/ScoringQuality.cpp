@@ -38,7 +38,7 @@ namespace {
 const char* const kVoices[] = {"en-us",     "en-gb",    "en-gb-scotland", "en-029",     "en-gb-x-rp",
                                "en-us-nyc", "en-us+f3", "en-us child",    "en-gb child"};
 // Voices the scorer's limits and ranges were never measured on: Lancashire and West Midlands
-// English, another man's voice, two women's at a lower pitch than en-us+f3 (160-175 Hz, where
+// English, another man's voice, two women's at a lower pitch than en-us+f3 (157-178 Hz, where
 // en-us+f3 speaks at 174-235), one of them Caribbean, and espeak-ng's Klatt synthesiser.
 const char* const kHeldOutVoices[] = {"en-gb-x-gbclan", "en-gb-x-gbcwmd", "en-us+m3",
                                       "en-us+f4",       "en-029+f4",      "en-us+klatt"};
@@ -358,13 +358,13 @@ int main(int argc, char** argv) {
     }
     const PcmAudio noise = readWav(noisePath).value_or(PcmAudio{});
 
+    const std::span<const char* const> voices =
+        heldOut ? std::span<const char* const>(kHeldOutVoices) : std::span<const char* const>(kVoices);
     std::vector<Job> jobs;
     for (int i = 0; i < items().size(); ++i) {
         const Item& item = items()[i];
         if (only >= 0 && i != only) continue;
         int n = 0;
-        const std::span<const char* const> voices =
-            heldOut ? std::span<const char* const>(kHeldOutVoices) : std::span<const char* const>(kVoices);
         for (const char* voice : voices)
             for (int rate : kRates)
                 for (const char* condition : kConditions) {

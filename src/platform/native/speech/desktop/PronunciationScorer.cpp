@@ -788,8 +788,9 @@ namespace {
 // A raised voice is heard with the front end's frequencies lowered: a child's shorter vocal tract puts
 // every formant higher than in the adult voices the model learnt from, by a fifth to a half, and a
 // woman's by a sixth to a quarter, and the model then hears many of its phones as others. The voice's
-// pitch tells which (a man's speaks under about 165 Hz, a woman's and a child's above). The bench's
-// voices, each recording's median pitch (every condition): the six men's 78-113 Hz, the woman's
+// pitch tells which (a man's speaks under about 150 Hz, a woman's and a child's above 170; between
+// them, see kWarps). The bench's voices, each recording's median pitch (every condition): the six
+// men's 78-113 Hz, the woman's
 // (espeak-ng's en-us+f3) 174-235 Hz, the children's (en-us and en-gb at their highest pitch, then
 // pitch and formants raised by 350 cents) 186-222 Hz. The woman's and the children's overlap, so
 // no step of pitch between them tells them apart; their formants are alike too (the woman's 1.20,
