@@ -477,6 +477,10 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
         // reverb, a faint pink floor): the alignment's place for the B turns on the room's floor.
         {"a word said with an accent's vowel, in an echoing room", QStringLiteral("bird"),
          recorded(fixture(QStringLiteral("bird-echoing-room.wav")))},
+        // Its B's burst comes before the voicing that was heard as speech, in the quiet the
+        // recording was cut with: the free loop heard it there, where it overlaps the speech.
+        {"a word said with an accent's vowel, its first stop before the speech", QStringLiteral("bird"),
+         inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("bird"), 175))},
         {"a word said with an accent's vowel, in noise", QStringLiteral("mum"),
          inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("mum")), true)},
         // In an echoing room: its last stop's release rises out of the vowel's echo.

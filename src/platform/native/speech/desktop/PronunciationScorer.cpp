@@ -559,6 +559,15 @@ constexpr int kMostVariants = 64;
 // the vowel, and refused it (garbage 0.76, 0.32 so heard). On the full bench this scored that one
 // reading (77) and no other otherwise; over the one-word answers read right, substituted,
 // mispronounced or hesitated, and noise for "dog", it found no other consonant at its place.
+// In a quiet room (kQuietRoomDb) a phone heard counts where it reaches past the quiet the recording
+// was cut with, not only where its middle does: that quiet holds no noise to be heard as a phone,
+// and a word's first stop is released before the voicing SpeechActivity hears as speech. A
+// Caribbean "bird" at 175 words a minute had its B heard at the 160-210 ms of a recording cut 200
+// ms before its speech, its D as G, and was refused. On the full bench this scored that one reading
+// (79) and no other otherwise; on the held-out voices 6 more of the Caribbean woman's "two", "blue"
+// and "bird" in quiet and echoing rooms (70-79) and one Lancashire substitution ("four" for "three"
+// at 59). Counted so in noise too, 8 hesitations in noise were scored (57-78): that noise is heard
+// as phones.
 constexpr const char* kPlaces[] = {"B P M W F V", "D T N L S Z", "TH DH", "SH ZH CH JH Y R", "G K NG", "HH"};
 constexpr int kPlaceSlackFrames = 2;
 // A choice among single words is told as none where nothing of the alternative named was heard. With
@@ -621,6 +630,20 @@ constexpr int kLeastStopSoundFrames = 4;
 // 20 dB kept the same least counts but for 1-2 frames of en-us+f3's "dok" and "book" from 10 dB; 6
 // is twice the largest rise of that echo.
 constexpr double kReleaseRiseDb = 6.0;
+
+// The recording's frame levels, as SpeechActivity measures them.
+QList<double> levelsOf(const PcmAudio& recording) {
+    const int frame = recording.sampleRate * kFrameMs / 1000;
+    const auto* samples = reinterpret_cast<const qint16*>(recording.samples.constData());
+    QList<double> levels;
+    for (qsizetype at = 0; frame > 0 && at + frame <= recording.samples.size() / 2; at += frame)
+        levels.append(frame_levels::levelDb(samples + at, frame));
+    return levels;
+}
+
+bool quietRoom(const QList<double>& levels) {
+    return levels.size() >= 5 && frame_levels::loudDb(levels) - frame_levels::floorDb(levels) >= kQuietRoomDb;
+}
 
 // A voiceless stop, released with a breath of noise that the free loop hears as a fricative.
 bool aspirated(const QByteArray& phone) {
@@ -1680,7 +1703,8 @@ double PronunciationScorer::consonantsAgainstNone(const Score& score,
 }
 
 bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, const QList<Segment>& placed,
-                                                   const QList<Segment>& heard, int frames, bool every) {
+                                                   const QList<Segment>& heard, int frames, bool quiet,
+                                                   bool every) {
     const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
     int consonants = 0, found = 0;
     for (qsizetype k = 0; k < phones.size() && k < placed.size(); ++k) {
@@ -1702,7 +1726,8 @@ bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, c
             const bool breath = every && aspirated(phones[k].name) && &classOf(phone) == &kFricatives;
             if ((breath || (placeOf(phone) == place && !(stop && sonorant))) &&
                 segment.first <= last + kPlaceSlackFrames && segment.last >= first - kPlaceSlackFrames &&
-                middle >= margin && middle < frames - margin) {
+                (quiet ? segment.last >= margin && segment.first < frames - margin
+                       : middle >= margin && middle < frames - margin)) {
                 ++found;
                 break;
             }
@@ -1713,7 +1738,8 @@ bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, c
 }
 
 bool PronunciationScorer::vowelAlone(const QList<Phone>& phones, const QList<Segment>& placed,
-                                     const QList<Segment>& heard, const QList<Pronunciation>& word, int frames) {
+                                     const QList<Segment>& heard, const QList<Pronunciation>& word, int frames,
+                                     bool quiet) {
     if (placed.isEmpty()) return false;
     bool consonantPlaced = false, consonantReplaced = false;
     for (const Phone& phone : phones)
@@ -1732,22 +1758,15 @@ bool PronunciationScorer::vowelAlone(const QList<Phone>& phones, const QList<Seg
         for (const Pronunciation& pronunciation : word)
             consonantPlaced = consonantPlaced || pronunciation.contains(phone);
     }
-    return consonantReplaced && !consonantPlaced && !consonantHeardAtItsPlace(phones, placed, heard, frames);
+    return consonantReplaced && !consonantPlaced && !consonantHeardAtItsPlace(phones, placed, heard, frames, quiet);
 }
 
 bool PronunciationScorer::endingStopUnheard(const QList<Phone>& phones, const QList<Segment>& placed,
-                                            const PcmAudio& recording) {
+                                            const QList<double>& levels) {
     if (phones.size() < 2 || placed.size() != phones.size() || &classOf(phones.back().name) != &kStops ||
-        &classOf(phones[phones.size() - 2].name) != &kVowels)
+        &classOf(phones[phones.size() - 2].name) != &kVowels || !quietRoom(levels))
         return false;
-    const int frame = recording.sampleRate * kFrameMs / 1000;
-    const auto* samples = reinterpret_cast<const qint16*>(recording.samples.constData());
-    QList<double> levels;
-    for (qsizetype at = 0; frame > 0 && at + frame <= recording.samples.size() / 2; at += frame)
-        levels.append(frame_levels::levelDb(samples + at, frame));
-    if (levels.size() < 5) return false;
     const double floor = frame_levels::floorDb(levels);
-    if (frame_levels::loudDb(levels) - floor < kQuietRoomDb) return false;
     // After the speech, in the quiet the recording was cut with, only a release rising out of what
     // sounds before it is the stop's: the rest is the vowel's echo, falling.
     const int speechEnd = int(levels.size()) - int(SpeechActivity::kMarginMs / kFrameMs);
@@ -2089,6 +2108,8 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     // speech was cut with at either end is no speech, whatever the loop makes of it.
     const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
     const auto inMargin = [&](int f) { return f < margin || f >= loop.size() - margin; };
+    const QList<double> levels = levelsOf(recording);
+    const bool quiet = quietRoom(levels);
     const bool oneWord = std::all_of(alternatives.begin(), alternatives.end(),
                                      [](const QStringList& alternative) { return alternative.size() == 1; });
     const std::vector<const char*> hesitation = hesitationPhones(expected);
@@ -2177,7 +2198,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     // if each of its consonants was heard where it is made (see kPlaces).
     if (farVowelFrames > 0)
         unexplainedFrames += consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(), heard,
-                                                      int(loop.size()), true)
+                                                      int(loop.size()), quiet, true)
                                  ? int(std::lround(kChoiceReplacedShare * farVowelFrames))
                                  : farVowelFrames;
     score.speechFrames = speechFrames;
@@ -2185,7 +2206,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     score.utteranceGoodness =
         phoneFrames > 0 ? goodnessSum / phoneFrames : -std::numeric_limits<double>::infinity();
     if (replacedVowelFrames > 0 &&
-        consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(), heard, int(loop.size())))
+        consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(), heard, int(loop.size()), quiet))
         score.garbageShare = double(unexplainedFrames - replacedVowelFrames) / speechFrames;
     score.refused = phoneFrames == 0 || score.garbageShare > kMostGarbageShare ||
                     heardPhones > kMostHeardPhonesPerExpected * expectedPhones + kMostHeardPhonesBeyond ||
@@ -2218,7 +2239,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     }
     if (choice && oneWord && !score.refused &&
         vowelAlone(score.phones.front(), placedSegments.front(), heard, expected[score.alternative].front(),
-                   int(loop.size())))
+                   int(loop.size()), quiet))
         score.refused = true;
     if (!score.refused && oneWord) {
         // The same against hesitation sounds alone, with the skips given back: a word left out is no
@@ -2242,7 +2263,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             score.refused = true;
     }
     if (!score.refused && oneWord &&
-        endingStopUnheard(score.phones.front(), placedSegments.front(), recording)) {
+        endingStopUnheard(score.phones.front(), placedSegments.front(), levels)) {
         score.refused = true;
         log(QStringLiteral("speech: no stop heard at the end of the word"));
     }

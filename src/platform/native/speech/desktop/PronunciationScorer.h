@@ -188,20 +188,24 @@ private:
     // Whether the free loop (heard, over the recording's frames) heard a phone made where one of the
     // word's placed consonants is made, there (placed: their segments of the alignment, a pause
     // between two of them the consonant's beside it); see kPlaces.
-    // every: each of the word's consonants so heard, none replaced, a voiceless stop's breath heard
-    // as a fricative counting for it; false for a word without consonants.
+    // quiet: a quiet room's (see kQuietRoomDb), where a phone heard counts if it reaches past the
+    // quiet the recording was cut with, not only if its middle lies past it. every: each of the
+    // word's consonants so heard, none replaced, a voiceless stop's breath heard as a fricative
+    // counting for it; false for a word without consonants.
     static bool consonantHeardAtItsPlace(const QList<Phone>& phones, const QList<Segment>& placed,
-                                         const QList<Segment>& heard, int frames, bool every = false);
+                                         const QList<Segment>& heard, int frames, bool quiet,
+                                         bool every = false);
     // Whether a one-word choice's word was a vowel alone: its consonants each replaced by another or
     // squeezed, one of them replaced, none heard where it is made, and none of them heard by the free
     // loop over the word (word: its pronunciations); see kPlaces.
     static bool vowelAlone(const QList<Phone>& phones, const QList<Segment>& placed,
-                           const QList<Segment>& heard, const QList<Pronunciation>& word, int frames);
+                           const QList<Segment>& heard, const QList<Pronunciation>& word, int frames,
+                           bool quiet);
     // Whether a word that ends in a vowel and a stop was read in a quiet room with no sound where its
-    // stop was placed (placed: its phones' segments of the alignment; recording: as the microphone
-    // heard it, its noise and all); see kQuietRoomDb.
+    // stop was placed (placed: its phones' segments of the alignment; levels: the frame levels of
+    // the recording as the microphone heard it, its noise and all); see kQuietRoomDb.
     static bool endingStopUnheard(const QList<Phone>& phones, const QList<Segment>& placed,
-                                  const PcmAudio& recording);
+                                  const QList<double>& levels);
     // The measure of Score::consonantsAgainstNone, by searches over the recording (placed: the
     // phones' segments of the alignment; frames: the loop's senone scores of the recording; breath: a
     // voiceless stop before a vowel may be followed by its breath, as in a choice's alignment).
