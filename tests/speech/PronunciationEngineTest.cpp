@@ -425,6 +425,13 @@ TEST_F(PronunciationEngineTest, NonAnswersScoreNothing) {
          inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("uh"), 130))},
         {"a lone hesitation with the answer's vowel", QStringLiteral("book"),
          inRoom(spokenBy(QStringLiteral("en-gb"), QStringLiteral("oo"), 130))},
+        // In noise, which masks a word's consonants: none of them was heard, nor one of its kind.
+        {"a lone hesitation with the answer's vowel, in noise", QStringLiteral("bird"),
+         inRoom(spokenBy(QStringLiteral("en-gb-x-rp"), QStringLiteral("uh")), true)},
+        {"a lone hesitation with the answer's vowel, in noise", QStringLiteral("bird"),
+         inRoom(spokenBy(QStringLiteral("en-us"), QStringLiteral("er")), true)},
+        {"a lone hesitation with the answer's vowel, in noise", QStringLiteral("bird"),
+         inRoom(spokenBy(QStringLiteral("en-us"), QStringLiteral("er"), 130), true)},
         // In an echoing room: the word's last stop was placed over the vowel's echo, which only falls.
         // A fixture, as it was made once (Caribbean English at 175 words a minute, sox's reverb, a
         // faint pink floor): made here, over this file's fainter floor, other measures refuse it.

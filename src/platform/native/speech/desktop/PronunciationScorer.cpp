@@ -568,6 +568,17 @@ constexpr int kMostVariants = 64;
 // and "bird" in quiet and echoing rooms (70-79) and one Lancashire substitution ("four" for "three"
 // at 59). Counted so in noise too, 8 hesitations in noise were scored (57-78): that noise is heard
 // as phones.
+// In noise a one-word answer whose vowels are all a hesitation's ("uh", "er": AH, ER; "bird",
+// "sun", "mum") must have one of its consonants heard, at its place or as one of its kind (a nasal
+// of its place for a stop): the hesitation search leaves those vowels out for it and so cannot tell
+// a lone "uh" or "er" from it, and the noise masks the stops that tell it in a quiet room. There a
+// consonant keeps its kind more than its place (the S of "sun" heard as TH, the N as M, the B of
+// "bird" as M or W, its closure voiced). On the full bench this refused 18 of the 19 hesitations in
+// noise that were still scored (a lone "uh" and "er" for "bird", 70-100) and no other reading; on
+// the held-out voices 8 of those 8 and 2 correct "bird" in noise (of the 6 scored: Lancashire
+// English at 175 words a minute, the loop hearing "oo ah", and Klatt's, its B heard as F in the
+// quiet before the speech). Held to it, a word of any other vowel lost most of its correct readings
+// in noise ("two" 18 of 18, its T heard as TH or F).
 constexpr const char* kPlaces[] = {"B P M W F V", "D T N L S Z", "TH DH", "SH ZH CH JH Y R", "G K NG", "HH"};
 constexpr int kPlaceSlackFrames = 2;
 // A choice among single words is told as none where nothing of the alternative named was heard. With
@@ -1229,6 +1240,16 @@ bool farVowel(const QByteArray& vowel, const QList<QList<QByteArray>>& word) {
     return true;
 }
 
+// Whether every vowel of the word (its pronunciations) is one a hesitation says: "uh" or "er".
+bool hesitationVowelsOnly(const QList<QList<QByteArray>>& word) {
+    for (const QList<QByteArray>& pronunciation : word)
+        for (const QByteArray& phone : pronunciation)
+            if (&classOf(phone) == &kVowels && phone != kHesitationNeighbours[0].first &&
+                phone != kHesitationNeighbours[0].second)
+                return false;
+    return !word.isEmpty();
+}
+
 // Whether such a far vowel is one of the hesitation's phones.
 bool hesitationVowel(const QByteArray& vowel, const std::vector<const char*>& hesitation,
                      const QList<QList<QByteArray>>& word) {
@@ -1703,8 +1724,7 @@ double PronunciationScorer::consonantsAgainstNone(const Score& score,
 }
 
 bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, const QList<Segment>& placed,
-                                                   const QList<Segment>& heard, int frames, bool quiet,
-                                                   bool every) {
+                                                   const QList<Segment>& heard, int frames, Hearing how) {
     const int margin = int(SpeechActivity::kMarginMs / kFrameMs);
     int consonants = 0, found = 0;
     for (qsizetype k = 0; k < phones.size() && k < placed.size(); ++k) {
@@ -1712,7 +1732,8 @@ bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, c
         if (place < 0) continue;
         ++consonants;
         if (phones[k].replaced) continue;
-        const bool stop = &classOf(phones[k].name) == &kStops;
+        const PhoneClass& kind = classOf(phones[k].name);
+        const bool stop = &kind == &kStops;
         // What lies between it and the word's phones beside it (a pause) is its own too.
         const int first = k > 0 ? placed[k - 1].last + 1 : placed[k].first;
         const int last = k + 1 < placed.size() ? placed[k + 1].first - 1 : placed[k].last;
@@ -1721,25 +1742,26 @@ bool PronunciationScorer::consonantHeardAtItsPlace(const QList<Phone>& phones, c
             if (phone.isEmpty()) continue;
             const int middle = (segment.first + segment.last) / 2;
             // A stop is heard as a stop or a fricative of its place, or a lip stop as W.
-            const bool sonorant =
-                &classOf(phone) == &kNasals || (&classOf(phone) == &kLiquids && phone != "W");
-            const bool breath = every && aspirated(phones[k].name) && &classOf(phone) == &kFricatives;
-            if ((breath || (placeOf(phone) == place && !(stop && sonorant))) &&
+            const bool sonorant = (&classOf(phone) == &kNasals && !how.manner) ||
+                                  (&classOf(phone) == &kLiquids && phone != "W");
+            const bool breath = how.every && aspirated(phones[k].name) && &classOf(phone) == &kFricatives;
+            const bool ofItsKind = how.manner && &classOf(phone) == &kind;
+            if ((breath || ofItsKind || (placeOf(phone) == place && !(stop && sonorant))) &&
                 segment.first <= last + kPlaceSlackFrames && segment.last >= first - kPlaceSlackFrames &&
-                (quiet ? segment.last >= margin && segment.first < frames - margin
-                       : middle >= margin && middle < frames - margin)) {
+                (how.quiet ? segment.last >= margin && segment.first < frames - margin
+                           : middle >= margin && middle < frames - margin)) {
                 ++found;
                 break;
             }
         }
-        if (!every && found > 0) return true;
+        if (!how.every && found > 0) return true;
     }
-    return every && consonants > 0 && found == consonants;
+    return how.every && consonants > 0 && found == consonants;
 }
 
 bool PronunciationScorer::vowelAlone(const QList<Phone>& phones, const QList<Segment>& placed,
-                                     const QList<Segment>& heard, const QList<Pronunciation>& word, int frames,
-                                     bool quiet) {
+                                     const QList<Segment>& heard, const QList<Pronunciation>& word,
+                                     int frames, bool quiet) {
     if (placed.isEmpty()) return false;
     bool consonantPlaced = false, consonantReplaced = false;
     for (const Phone& phone : phones)
@@ -1758,7 +1780,8 @@ bool PronunciationScorer::vowelAlone(const QList<Phone>& phones, const QList<Seg
         for (const Pronunciation& pronunciation : word)
             consonantPlaced = consonantPlaced || pronunciation.contains(phone);
     }
-    return consonantReplaced && !consonantPlaced && !consonantHeardAtItsPlace(phones, placed, heard, frames, quiet);
+    return consonantReplaced && !consonantPlaced &&
+           !consonantHeardAtItsPlace(phones, placed, heard, frames, {.quiet = quiet});
 }
 
 bool PronunciationScorer::endingStopUnheard(const QList<Phone>& phones, const QList<Segment>& placed,
@@ -2198,15 +2221,15 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     // if each of its consonants was heard where it is made (see kPlaces).
     if (farVowelFrames > 0)
         unexplainedFrames += consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(), heard,
-                                                      int(loop.size()), quiet, true)
+                                                      int(loop.size()), {.quiet = quiet, .every = true})
                                  ? int(std::lround(kChoiceReplacedShare * farVowelFrames))
                                  : farVowelFrames;
     score.speechFrames = speechFrames;
     score.garbageShare = speechFrames > 0 ? double(unexplainedFrames) / speechFrames : 1.0;
     score.utteranceGoodness =
         phoneFrames > 0 ? goodnessSum / phoneFrames : -std::numeric_limits<double>::infinity();
-    if (replacedVowelFrames > 0 &&
-        consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(), heard, int(loop.size()), quiet))
+    if (replacedVowelFrames > 0 && consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(),
+                                                            heard, int(loop.size()), {.quiet = quiet}))
         score.garbageShare = double(unexplainedFrames - replacedVowelFrames) / speechFrames;
     score.refused = phoneFrames == 0 || score.garbageShare > kMostGarbageShare ||
                     heardPhones > kMostHeardPhonesPerExpected * expectedPhones + kMostHeardPhonesBeyond ||
@@ -2266,6 +2289,14 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         endingStopUnheard(score.phones.front(), placedSegments.front(), levels)) {
         score.refused = true;
         log(QStringLiteral("speech: no stop heard at the end of the word"));
+    }
+    // In noise, a word a lone "uh" or "er" is all but the consonants of (see kPlaces).
+    if (!score.refused && oneWord && !choice && !quiet &&
+        hesitationVowelsOnly(expected[score.alternative].front()) &&
+        !consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(), heard, int(loop.size()),
+                                  {.manner = true})) {
+        score.refused = true;
+        log(QStringLiteral("speech: only a hesitation's vowel heard, in noise"));
     }
     if (!score.refused && oneWord) {
         readFreely(score, path, pathScore, placedSegments, expected[score.alternative],

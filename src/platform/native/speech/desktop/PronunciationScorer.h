@@ -188,13 +188,19 @@ private:
     // Whether the free loop (heard, over the recording's frames) heard a phone made where one of the
     // word's placed consonants is made, there (placed: their segments of the alignment, a pause
     // between two of them the consonant's beside it); see kPlaces.
-    // quiet: a quiet room's (see kQuietRoomDb), where a phone heard counts if it reaches past the
-    // quiet the recording was cut with, not only if its middle lies past it. every: each of the
-    // word's consonants so heard, none replaced, a voiceless stop's breath heard as a fricative
-    // counting for it; false for a word without consonants.
+    struct Hearing {
+        // A quiet room's (see kQuietRoomDb): a phone heard counts if it reaches past the quiet the
+        // recording was cut with, not only if its middle lies past it.
+        bool quiet = false;
+        // Each of the word's consonants so heard, none replaced, a voiceless stop's breath heard as
+        // a fricative counting for it; false for a word without consonants.
+        bool every = false;
+        // A phone of the consonant's own class counts too, wherever it is made, and a nasal of its
+        // place for a stop.
+        bool manner = false;
+    };
     static bool consonantHeardAtItsPlace(const QList<Phone>& phones, const QList<Segment>& placed,
-                                         const QList<Segment>& heard, int frames, bool quiet,
-                                         bool every = false);
+                                         const QList<Segment>& heard, int frames, Hearing how);
     // Whether a one-word choice's word was a vowel alone: its consonants each replaced by another or
     // squeezed, one of them replaced, none heard where it is made, and none of them heard by the free
     // loop over the word (word: its pronunciations); see kPlaces.
