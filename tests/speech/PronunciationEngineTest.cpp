@@ -474,6 +474,10 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
          inRoom(spokenBy(QStringLiteral("en-gb-x-rp"), QStringLiteral("good")), true)},
         {"a word with a hesitation's vowel, in noise", QStringLiteral("book"),
          inRoom(spokenBy(QStringLiteral("en-gb-scotland"), QStringLiteral("book"), 130), true)},
+        // Its vowel heard as another, and its B, which the noise masks but for its voiced closure,
+        // as M.
+        {"a word said with an accent's vowel, in noise", QStringLiteral("book"),
+         inRoom(spokenBy(QStringLiteral("en-gb child"), QStringLiteral("book"), 130), true)},
         // Its vowel is another than the model's American one; its consonants are heard where it has them.
         {"a word said with an accent's vowel", QStringLiteral("bird"),
          inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("bird"), 130))},

@@ -578,7 +578,9 @@ constexpr int kMostVariants = 64;
 // the held-out voices 8 of those 8 and 2 correct "bird" in noise (of the 6 scored: Lancashire
 // English at 175 words a minute, the loop hearing "oo ah", and Klatt's, its B heard as F in the
 // quiet before the speech). Held to it, a word of any other vowel lost most of its correct readings
-// in noise ("two" 18 of 18, its T heard as TH or F).
+// in noise ("two" 18 of 18, its T heard as TH or F). So heard in noise, a consonant also tells a
+// one-word answer's replaced vowel for the word's own: this scored 4 more correct "book" and "bird"
+// in noise on the full bench (61-79) and one on the held-out voices (57), and no other reading.
 constexpr const char* kPlaces[] = {"B P M W F V", "D T N L S Z", "TH DH", "SH ZH CH JH Y R", "G K NG", "HH"};
 constexpr int kPlaceSlackFrames = 2;
 // A choice among single words is told as none where nothing of the alternative named was heard. With
@@ -2228,8 +2230,9 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     score.garbageShare = speechFrames > 0 ? double(unexplainedFrames) / speechFrames : 1.0;
     score.utteranceGoodness =
         phoneFrames > 0 ? goodnessSum / phoneFrames : -std::numeric_limits<double>::infinity();
-    if (replacedVowelFrames > 0 && consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(),
-                                                            heard, int(loop.size()), {.quiet = quiet}))
+    if (replacedVowelFrames > 0 &&
+        consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(), heard, int(loop.size()),
+                                 {.quiet = quiet, .manner = !quiet}))
         score.garbageShare = double(unexplainedFrames - replacedVowelFrames) / speechFrames;
     score.refused = phoneFrames == 0 || score.garbageShare > kMostGarbageShare ||
                     heardPhones > kMostHeardPhonesPerExpected * expectedPhones + kMostHeardPhonesBeyond ||
