@@ -185,9 +185,7 @@ private:
                             const PcmAudio& audio);
     // The phone's class margin over the frames of its segment (best: bestSenonePerPhone of the recording).
     double classMargin(const QByteArray& phone, const Segment& segment, const QList<QList<int>>& best) const;
-    // Whether the free loop (heard, over the recording's frames) heard a phone made where one of the
-    // word's placed consonants is made, there (placed: their segments of the alignment, a pause
-    // between two of them the consonant's beside it); see kPlaces.
+    // How consonantHeardAtItsPlace hears a consonant.
     struct Hearing {
         // A quiet room's (see kQuietRoomDb): a phone heard counts if it reaches past the quiet the
         // recording was cut with, not only if its middle lies past it.
@@ -199,11 +197,14 @@ private:
         // place for a stop.
         bool manner = false;
     };
+    // Whether the free loop (heard, over the recording's frames) heard a phone made where one of the
+    // word's placed consonants is made, there (placed: their segments of the alignment, a pause
+    // between two of them the consonant's beside it); see kPlaces.
     static bool consonantHeardAtItsPlace(const QList<Phone>& phones, const QList<Segment>& placed,
                                          const QList<Segment>& heard, int frames, Hearing how);
     // Whether a one-word choice's word was a vowel alone: its consonants each replaced by another or
     // squeezed, one of them replaced, none heard where it is made, and none of them heard by the free
-    // loop over the word (word: its pronunciations); see kPlaces.
+    // loop over the word (word: its pronunciations; quiet: as Hearing's); see kPlaces.
     static bool vowelAlone(const QList<Phone>& phones, const QList<Segment>& placed,
                            const QList<Segment>& heard, const QList<Pronunciation>& word, int frames,
                            bool quiet);
