@@ -470,6 +470,12 @@ TEST_F(PronunciationEngineTest, AnAccentAndAFewWordsAroundTheAnswerAreScoredNotR
         // sounds leave them out, or the word would be explained as well as by "er" or "uh".
         {"a word with a hesitation's vowel, in noise", QStringLiteral("bird"),
          inRoom(spokenBy(QStringLiteral("en-gb-scotland"), QStringLiteral("bird"), 130), true)},
+        // The hesitation sounds, without its ER and AH, explain it better than the word does (by 8.8
+        // per frame); one of its consonants is heard, as one of its kind.
+        {"a word with a hesitation's vowel, in noise", QStringLiteral("bird"),
+         inRoom(spokenBy(QStringLiteral("en-gb"), QStringLiteral("bird"), 130), true)},
+        {"a word with a hesitation's vowel, in noise", QStringLiteral("bird"),
+         inRoom(spokenBy(QStringLiteral("en-us+f3"), QStringLiteral("bird")), true)},
         {"a word with a hesitation's vowel, in noise", QStringLiteral("good"),
          inRoom(spokenBy(QStringLiteral("en-gb-x-rp"), QStringLiteral("good")), true)},
         {"a word with a hesitation's vowel, in noise", QStringLiteral("book"),

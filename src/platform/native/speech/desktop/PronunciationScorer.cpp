@@ -580,7 +580,11 @@ constexpr int kMostVariants = 64;
 // quiet before the speech). Held to it, a word of any other vowel lost most of its correct readings
 // in noise ("two" 18 of 18, its T heard as TH or F). So heard in noise, a consonant also tells a
 // one-word answer's replaced vowel for the word's own: this scored 4 more correct "book" and "bird"
-// in noise on the full bench (61-79) and one on the held-out voices (57), and no other reading.
+// in noise on the full bench (61-79) and one on the held-out voices (57), and no other reading. And
+// for such a word in noise this test stands for kLeastAgainstHesitation, whose search has neither
+// its vowel nor the other and explained correct "bird" in noise better than the word did (-8.1 to
+// -10.5 per frame): 3 more scored on the full bench (78-89) and no other reading; on the held-out
+// voices 4 more (79-99) and a Lancashire "er" (78, its end heard as B).
 constexpr const char* kPlaces[] = {"B P M W F V", "D T N L S Z", "TH DH", "SH ZH CH JH Y R", "G K NG", "HH"};
 constexpr int kPlaceSlackFrames = 2;
 // A choice among single words is told as none where nothing of the alternative named was heard. With
@@ -2277,7 +2281,10 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             const int skipped = words - int(std::count(taken.begin(), taken.end(), true));
             score.againstHesitation =
                 double(pathScore - skipped * skipScore() - hesitationScore) / std::max(_loopFrames, 1);
-            if (score.againstHesitation < (choice ? kLeastChoiceAgainstHesitation : kLeastAgainstHesitation))
+            // A word of a hesitation's vowels is held in noise to its consonants instead (see kPlaces).
+            if (score.againstHesitation <
+                    (choice ? kLeastChoiceAgainstHesitation : kLeastAgainstHesitation) &&
+                (choice || quiet || !hesitationVowelsOnly(expected[score.alternative].front())))
                 score.refused = true;
         }
     }
