@@ -569,8 +569,8 @@ constexpr int kMostVariants = 64;
 // at 59). Counted so in noise too, 8 hesitations in noise were scored (57-78): that noise is heard
 // as phones.
 // In noise a one-word answer whose vowels are all a hesitation's ("uh", "er": AH, ER; "bird",
-// "sun", "mum") must have one of its consonants heard, at its place or as one of its kind (a nasal
-// of its place for a stop): the hesitation search leaves those vowels out for it and so cannot tell
+// "sun", "mum"; a word of those vowels alone is a hesitation's own) must have one of its consonants
+// heard, at its place or as one of its kind (a nasal of its place for a stop): the hesitation search leaves those vowels out for it and so cannot tell
 // a lone "uh" or "er" from it, and the noise masks the stops that tell it in a quiet room. There a
 // consonant keeps its kind more than its place (the S of "sun" heard as TH, the N as M, the B of
 // "bird" as M or W, its closure voiced). On the full bench this refused 18 of the 19 hesitations in
@@ -1246,13 +1246,19 @@ bool farVowel(const QByteArray& vowel, const QList<QList<QByteArray>>& word) {
     return true;
 }
 
-// Whether every vowel of the word (its pronunciations) is one a hesitation says: "uh" or "er".
-bool hesitationVowelsOnly(const QList<QList<QByteArray>>& word) {
-    for (const QList<QByteArray>& pronunciation : word)
-        for (const QByteArray& phone : pronunciation)
-            if (&classOf(phone) == &kVowels && phone != kHesitationNeighbours[0].first &&
-                phone != kHesitationNeighbours[0].second)
+// Whether the word (its pronunciations) is a lone "uh" or "er" but for its consonants: each
+// pronunciation has consonants, and no vowel but those.
+bool hesitationWithConsonants(const QList<QList<QByteArray>>& word) {
+    for (const QList<QByteArray>& pronunciation : word) {
+        bool consonant = false;
+        for (const QByteArray& phone : pronunciation) {
+            if (&classOf(phone) != &kVowels)
+                consonant = true;
+            else if (phone != kHesitationNeighbours[0].first && phone != kHesitationNeighbours[0].second)
                 return false;
+        }
+        if (!consonant) return false;
+    }
     return !word.isEmpty();
 }
 
@@ -2284,7 +2290,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             // A word of a hesitation's vowels is held in noise to its consonants instead (see kPlaces).
             if (score.againstHesitation <
                     (choice ? kLeastChoiceAgainstHesitation : kLeastAgainstHesitation) &&
-                (choice || quiet || !hesitationVowelsOnly(expected[score.alternative].front())))
+                (choice || quiet || !hesitationWithConsonants(expected[score.alternative].front())))
                 score.refused = true;
         }
     }
@@ -2302,7 +2308,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     }
     // In noise, a word a lone "uh" or "er" is all but the consonants of (see kPlaces).
     if (!score.refused && oneWord && !choice && !quiet &&
-        hesitationVowelsOnly(expected[score.alternative].front()) &&
+        hesitationWithConsonants(expected[score.alternative].front()) &&
         !consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(), heard, int(loop.size()),
                                   {.manner = true})) {
         score.refused = true;
