@@ -570,21 +570,22 @@ constexpr int kMostVariants = 64;
 // as phones.
 // In noise a one-word answer whose vowels are all a hesitation's ("uh", "er": AH, ER; "bird",
 // "sun", "mum"; a word of those vowels alone is a hesitation's own) must have one of its consonants
-// heard, at its place or as one of its kind (a nasal of its place for a stop): the hesitation search leaves those vowels out for it and so cannot tell
-// a lone "uh" or "er" from it, and the noise masks the stops that tell it in a quiet room. There a
-// consonant keeps its kind more than its place (the S of "sun" heard as TH, the N as M, the B of
-// "bird" as M or W, its closure voiced). On the full bench this refused 18 of the 19 hesitations in
-// noise that were still scored (a lone "uh" and "er" for "bird", 70-100) and no other reading; on
-// the held-out voices 8 of those 8 and 2 correct "bird" in noise (of the 6 scored: Lancashire
-// English at 175 words a minute, the loop hearing "oo ah", and Klatt's, its B heard as F in the
-// quiet before the speech). Held to it, a word of any other vowel lost most of its correct readings
-// in noise ("two" 18 of 18, its T heard as TH or F). So heard in noise, a consonant also tells a
-// one-word answer's replaced vowel for the word's own: this scored 4 more correct "book" and "bird"
-// in noise on the full bench (61-79) and one on the held-out voices (57), and no other reading. And
-// for such a word in noise this test stands for kLeastAgainstHesitation, whose search has neither
-// its vowel nor the other and explained correct "bird" in noise better than the word did (-8.1 to
-// -10.5 per frame): 3 more scored on the full bench (78-89) and no other reading; on the held-out
-// voices 4 more (79-99) and a Lancashire "er" (78, its end heard as B).
+// heard, at its place or as one of its kind (a nasal of its place for a stop): the hesitation
+// search leaves those vowels out for it and so cannot tell a lone "uh" or "er" from it, and the
+// noise masks the stops that tell it in a quiet room. There a consonant keeps its kind more than
+// its place (the S of "sun" heard as TH, the N as M, the B of "bird" as M or W, its closure
+// voiced). On the full bench this refused 18 of the 19 hesitations in noise that were still scored
+// (a lone "uh" and "er" for "bird", 70-100) and no other reading; on the held-out voices 8 of those
+// 8 and 2 correct "bird" in noise (of the 6 scored: Lancashire English at 175 words a minute, the
+// loop hearing "oo ah", and Klatt's, its B heard as F in the quiet before the speech). Held to it,
+// a word of any other vowel lost most of its correct readings in noise ("two" 18 of 18, its T heard
+// as TH or F). So heard in noise, a consonant also tells a one-word answer's replaced vowel for the
+// word's own: this scored 4 more correct "book" and "bird" in noise on the full bench (61-79) and
+// one on the held-out voices (57), and no other reading. And for such a word in noise this test
+// stands for kLeastAgainstHesitation, whose search has neither its vowel nor the other and
+// explained correct "bird" in noise better than the word did (-8.1 to -10.5 per frame): 3 more
+// scored on the full bench (78-89) and no other reading; on the held-out voices 4 more (79-99) and
+// a Lancashire "er" (78, its end heard as B).
 constexpr const char* kPlaces[] = {"B P M W F V", "D T N L S Z", "TH DH", "SH ZH CH JH Y R", "G K NG", "HH"};
 constexpr int kPlaceSlackFrames = 2;
 // A choice among single words is told as none where nothing of the alternative named was heard. With
