@@ -63,7 +63,10 @@ TEST_F(RegionTest, BothDatabasesHoldEveryProvinceWithItsCitiesAndDistricts) {
         }
         // No row hangs outside the tree.
         platform::Database db(DataManager::databasePath(), platform::Database::Mode::ReadOnly);
-        EXPECT_EQ(db.run("SELECT COUNT(*) AS n FROM area").rows.first().value("n").toInt(), regions);
+        db.setBusyTimeout(5000);  // the store's worker may be checkpointing its log
+        const platform::QueryResult rows = db.run("SELECT COUNT(*) AS n FROM area");
+        ASSERT_TRUE(rows.ok) << rows.error.toStdString();
+        EXPECT_EQ(rows.rows.first().value("n").toInt(), regions);
     }
     UiManager::setEdition(Edition::Primary);
 }
