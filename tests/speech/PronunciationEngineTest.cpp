@@ -555,6 +555,16 @@ TEST_F(PronunciationEngineTest, ABackOoAfterACoronalIsTheVowelSaid) {
     EXPECT_LT(taw.score, two.score) << lastText.toStdString();
 }
 
+// A phone that the free loop heard itself loses nothing to a rival that fits only in its neighbours'
+// context, as a room's echo blurs it: a Caribbean "two" in an echoing room scored 92 (every phone
+// right but one).
+TEST_F(PronunciationEngineTest, APhoneTheFreeLoopHeardItselfLosesNothingToARival) {
+    const SpeechResult two = scored(
+        QStringLiteral("two"), inRoom(spokenBy(QStringLiteral("en-029"), QStringLiteral("two"), 175, true)));
+    ASSERT_EQ(two.status, SpeechResult::Status::Done) << lastText.toStdString();
+    EXPECT_GE(two.score, 95) << lastText.toStdString();
+}
+
 // The model's "oo" after T is the American one, fronted: a back "oo", as RP English says "two" (and
 // many pupils), fits a K or G before it better, and the alignment puts one in the T's place, whose
 // frames fit a T better.

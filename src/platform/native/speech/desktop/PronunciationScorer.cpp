@@ -397,6 +397,13 @@ constexpr int kMostHeardPhonesBeyond = 3;
 // whole recording no higher either, at twice the time: a median real-time factor of 0.49 for readings
 // over 5 s against 0.23. With one neighbour the competition costs about a tenth more of the quick
 // bench's processor time.
+// A phone the free loop heard itself over at least half its frames loses nothing to a rival (its
+// competition at least 0): the loop's units know no context, and the rival wins only in the
+// neighbours' context, as a room's echo or noise blurs it. A Caribbean "mum" in an echoing room had
+// its last M heard as M and lost to N by 160 (scored 67). On the full bench this took the Caribbean
+// voice's 5th percentile of correct readings from 67.4 to 74.2 and the mean of right words from
+// 9.27 to 9.28, the phoneme-error AUC from 0.810 to 0.811, the substitution AUC from 0.957 to
+// 0.956; on the held-out voices every 5th percentile the same or higher, both AUCs 0.001 higher.
 constexpr int kCompetitionNeighbours = 1;
 // The recogniser's frame.
 constexpr int kFrameMs = 10;
@@ -1638,7 +1645,8 @@ void PronunciationScorer::measureRivalry(Score& score, const QList<QList<Segment
 }
 
 void PronunciationScorer::measureCompetition(Score& score, const QList<QList<Segment>>& placed,
-                                             const SenoneFrames& frames, const PcmAudio& audio) {
+                                             const QList<Segment>& heard, const SenoneFrames& frames,
+                                             const PcmAudio& audio) {
     if (frames.frames() <= 0) return;
     struct Placed {
         int word;
@@ -1680,6 +1688,16 @@ void PronunciationScorer::measureCompetition(Score& score, const QList<QList<Seg
                 phone.competition = std::isnan(phone.competition)
                                         ? double(fixed - rival)
                                         : std::max(phone.competition, double(fixed - rival));
+        }
+        // The free loop heard the phone itself there: no rival was said (see kCompetitionNeighbours).
+        if (phone.competition < 0.0) {
+            const Segment& at = chain[p].segment;
+            int same = 0;
+            for (const Segment& segment : heard)
+                if (loopPhone(segment.word) == phone.name)
+                    same +=
+                        std::max(0, std::min(segment.last, at.last) - std::max(segment.first, at.first) + 1);
+            if (2 * same >= at.last - at.first + 1) phone.competition = 0.0;
         }
     }
 }
@@ -2338,7 +2356,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
     }
     if (!score.refused) {
         measureRivalry(score, placedSegments, senones, audio);
-        measureCompetition(score, placedSegments, senones, audio);
+        measureCompetition(score, placedSegments, heard, senones, audio);
     }
 
     // Words without a pronunciation are left out of the total: they take the mean of the others.

@@ -180,9 +180,10 @@ private:
     void measureRivalry(Score& score, const QList<QList<Segment>>& placed, const SenoneFrames& frames,
                         const PcmAudio& audio);
     // Each placed phone's competition, by searches of the placed phones around it over their frames
-    // (placed: their segments of the alignment; frames: the loop's senone scores of the recording).
-    void measureCompetition(Score& score, const QList<QList<Segment>>& placed, const SenoneFrames& frames,
-                            const PcmAudio& audio);
+    // (placed: their segments of the alignment; heard: the free loop's; frames: the loop's senone
+    // scores of the recording).
+    void measureCompetition(Score& score, const QList<QList<Segment>>& placed, const QList<Segment>& heard,
+                            const SenoneFrames& frames, const PcmAudio& audio);
     // The phone's class margin over the frames of its segment (best: bestSenonePerPhone of the recording).
     double classMargin(const QByteArray& phone, const Segment& segment, const QList<QList<int>>& best) const;
     // How consonantHeardAtItsPlace hears a consonant.
