@@ -2296,6 +2296,10 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         vowelAlone(score.phones.front(), placedSegments.front(), heard, expected[score.alternative].front(),
                    int(loop.size()), quiet))
         score.refused = true;
+    // In noise, a word a lone "uh" or "er" is all but the consonants of is held to its consonants
+    // instead of the hesitation search (see kPlaces).
+    const bool heldToConsonants =
+        oneWord && !choice && !quiet && hesitationWithConsonants(expected[score.alternative].front());
     if (!score.refused && oneWord) {
         // The same against hesitation sounds alone, with the skips given back: a word left out is no
         // sign that nothing was read.
@@ -2306,10 +2310,9 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
             const int skipped = words - int(std::count(taken.begin(), taken.end(), true));
             score.againstHesitation =
                 double(pathScore - skipped * skipScore() - hesitationScore) / std::max(_loopFrames, 1);
-            // A word of a hesitation's vowels is held in noise to its consonants instead (see kPlaces).
             if (score.againstHesitation <
                     (choice ? kLeastChoiceAgainstHesitation : kLeastAgainstHesitation) &&
-                (choice || quiet || !hesitationWithConsonants(expected[score.alternative].front())))
+                !heldToConsonants)
                 score.refused = true;
         }
     }
@@ -2325,9 +2328,7 @@ std::optional<PronunciationScorer::Score> PronunciationScorer::score(const QList
         score.refused = true;
         log(QStringLiteral("speech: no stop heard at the end of the word"));
     }
-    // In noise, a word a lone "uh" or "er" is all but the consonants of (see kPlaces).
-    if (!score.refused && oneWord && !choice && !quiet &&
-        hesitationWithConsonants(expected[score.alternative].front()) &&
+    if (!score.refused && heldToConsonants &&
         !consonantHeardAtItsPlace(score.phones.front(), placedSegments.front(), heard, int(loop.size()),
                                   {.manner = true})) {
         score.refused = true;
