@@ -569,7 +569,7 @@ int main(int argc, char** argv) {
     };
     std::printf("\nskipped words: mean score %.2f, %.0f %% scored 0; their neighbours' mean %.2f\n",
                 mean(skippedWords), zeros(skippedWords), mean(skipNeighbours));
-    std::printf("non-answers scored 0 or refused: %d of %d (%.0f %%)   (goal: all)\n", nonAnswersRejected,
+    std::printf("non-answers scored 0 or refused: %d of %d (%.1f %%)   (goal: all)\n", nonAnswersRejected,
                 nonAnswers, 100.0 * nonAnswersRejected / std::max(nonAnswers, 1));
     std::printf(
         "multiple choice: %d of %d right (%.1f %%, goal >= 95 %%); none of them read: %d of %d told\n",
@@ -579,8 +579,12 @@ int main(int argc, char** argv) {
         "0.3)\n",
         scoringMs / audioMs, percentile(rtfShort, 0.5), percentile(rtfLong, 0.5));
     if (!notes.isEmpty()) {
-        std::printf("\nmisses (first 40 of %lld):\n", qsizetype(notes.size()));
-        for (qsizetype i = 0; i < std::min<qsizetype>(40, notes.size()); ++i)
+        constexpr qsizetype kShown = 40;
+        if (notes.size() > kShown)
+            std::printf("\nmisses (the first %lld of %lld):\n", kShown, qsizetype(notes.size()));
+        else
+            std::printf("\nmisses (%lld):\n", qsizetype(notes.size()));
+        for (qsizetype i = 0; i < std::min(kShown, notes.size()); ++i)
             std::printf("  %s\n", qPrintable(notes[i]));
     }
     return 0;
