@@ -574,10 +574,11 @@ int main(int argc, char** argv) {
     std::printf(
         "multiple choice: %d of %d right (%.1f %%, goal >= 95 %%); none of them read: %d of %d told\n",
         choicesRight, choices, 100.0 * choicesRight / std::max(choices, 1), nonesDetected, nones);
+    // Readings scored side by side share the machine: bench_speech times one at a time.
     std::printf(
-        "real-time factor: %.3f overall; recordings under 5 s median %.3f, longer median %.3f   (goal < "
-        "0.3)\n",
-        scoringMs / audioMs, percentile(rtfShort, 0.5), percentile(rtfLong, 0.5));
+        "real-time factor, %d scored at once: %.3f overall; recordings under 5 s median %.3f, longer median "
+        "%.3f   (goal < 0.3, one at a time: bench_speech)\n",
+        threads, scoringMs / audioMs, percentile(rtfShort, 0.5), percentile(rtfLong, 0.5));
     if (!notes.isEmpty()) {
         constexpr qsizetype kShown = 40;
         if (notes.size() > kShown)
