@@ -26,7 +26,7 @@ QStringList columnsOf(const QString& path, const QString& table) {
 }
 int countOf(const QString& path, const QString& table) {
     platform::Database db(path, platform::Database::Mode::ReadOnly);
-    db.setBusyTimeout(5000);  // the store's worker may be checkpointing its log
+    db.setBusyTimeout(DataManager::kBusyTimeoutMs);  // the store's worker may be checkpointing its log
     return db.run("SELECT COUNT(*) AS n FROM " + table).rows.value(0).value("n").toInt();
 }
 }  // namespace

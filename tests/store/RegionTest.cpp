@@ -63,7 +63,7 @@ TEST_F(RegionTest, BothDatabasesHoldEveryProvinceWithItsCitiesAndDistricts) {
         }
         // No row hangs outside the tree.
         platform::Database db(DataManager::databasePath(), platform::Database::Mode::ReadOnly);
-        db.setBusyTimeout(5000);  // the store's worker may be checkpointing its log
+        db.setBusyTimeout(DataManager::kBusyTimeoutMs);  // the store's worker may be checkpointing its log
         const platform::QueryResult rows = db.run("SELECT COUNT(*) AS n FROM area");
         ASSERT_TRUE(rows.ok) << rows.error.toStdString();
         EXPECT_EQ(rows.rows.first().value("n").toInt(), regions);

@@ -21,7 +21,6 @@ namespace app {
 namespace {
 const QString kResourceFolder = QStringLiteral("resource/");
 const QString kRecordFolder = QStringLiteral("record/");
-constexpr int kBusyTimeoutMs = 5000;
 // The device's offset from the service's clock, learned by each synchronisation.
 const QString kClockStore = QStringLiteral("Cookie_serviceClockOffset");
 const QString kClockProperty = QStringLiteral("lastDoTestQuestinoIndex");

@@ -53,6 +53,8 @@ public:
     static QString databasePath();
     static QString databaseName();
 
+    // How long a connection waits for another's lock before its statement fails.
+    static constexpr int kBusyTimeoutMs = 5000;
     // A connection to the working database in WAL mode with synchronous=NORMAL, or nothing and the reason.
     // Logs nothing, so a worker thread may open one, given the path taken on the application thread.
     static std::unique_ptr<platform::Database> connect(const QString& path, QString* error);
