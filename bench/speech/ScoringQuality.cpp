@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -423,6 +424,12 @@ int main(int argc, char** argv) {
 
     std::map<QString, std::vector<double>> correctTotals;
     std::map<QString, int> noSpeech;  // correct readings the scorer took for no usable speech
+    // Correct readings scored 0 (taken for something else), by room, for one word and for sentences:
+    // the 5th percentiles above leave up to one in twenty of a voice's readings out.
+    struct Zeros {
+        int zero = 0, of = 0;
+    };
+    std::map<QString, std::array<Zeros, 2>> correctZeros;  // by room: one word, sentences
     std::vector<double> allCorrect;
     std::vector<double> rightWords, substituted, mispronounced;
     std::map<std::pair<int, int>, std::vector<double>> rightAt;  // (item's expected text, word) -> scores
@@ -471,6 +478,11 @@ int main(int argc, char** argv) {
                     break;
                 }
                 correctTotals[o.job.voice].push_back(o.total);
+                {
+                    Zeros& zeros = correctZeros[o.job.condition][item.expected.contains(u' ') ? 1 : 0];
+                    zeros.zero += o.total == 0.0;
+                    ++zeros.of;
+                }
                 allCorrect.push_back(o.total);
                 if (o.total < 60)
                     notes << QStringLiteral("correct reading scored %1: %2").arg(o.total).arg(where);
@@ -553,6 +565,17 @@ int main(int argc, char** argv) {
                 percentile(allCorrect, 0.05), percentile(allCorrect, 0.0), noSpeechAll);
     std::printf(
         "  no speech: taken for no usable speech (by the speech detection or the scorer), not scored\n");
+    QStringList rooms;
+    for (const char* condition : kConditions) {
+        const auto& [word, sentence] = correctZeros[QString::fromLatin1(condition)];
+        rooms << QStringLiteral("%1 %2 of %3 / %4 of %5")
+                     .arg(QLatin1StringView(condition))
+                     .arg(word.zero)
+                     .arg(word.of)
+                     .arg(sentence.zero)
+                     .arg(sentence.of);
+    }
+    std::printf("  scored 0, one word / sentences: %s\n", qPrintable(rooms.join(QStringLiteral("; "))));
     std::printf("\nword-level AUC, right words above wrong ones\n");
     std::printf(
         "  substitution:  %.3f against every right word, %.3f against the same word read right   (goal >= "
